@@ -1,0 +1,65 @@
+// Starts Qt, shows the one window and runs the event loop until it is closed.
+#include "platform/executable_location.h"
+#include "platform/save_file_writer.h"
+#include "ui/main_window.h"
+#include "ui/qt_information_box.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// Qt ends the program when it finds no display to open; no box can appear then, so say so
+// plainly, with a status of our own rather than an abort.
+void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        qtDefaultHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr,
+                 "kavrena: 无法显示窗口：没有可用的显示。\n"
+                 "kavrena: cannot show the window: no display could be opened (%s)\n",
+                 qPrintable(message));
+    std::_Exit(2);
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kavrena-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The program reads no command line: Qt is given the program's name alone.
+    int qtArgc = argc > 0 ? 1 : 0;
+    qtDefaultHandler = qInstallMessageHandler(reportNoDisplay);
+    QApplication app(qtArgc, argv);
+    qInstallMessageHandler(qtDefaultHandler);
+
+    QApplication::setApplicationName(QStringLiteral("Kavrena"));
+    QApplication::setApplicationVersion(QStringLiteral("1.4.0.0"));
+    // Equal to the window's caption, so the platform adds nothing to the title.
+    QApplication::setApplicationDisplayName(QStringLiteral("Kavrena1.4"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavrena"));
+    QApplication::setWindowIcon(programIcon());
+
+    kavrena::QtInformationBox box;
+    kavrena::SaveFileWriter writer;
+    try {
+        kavrena::MainWindow window(box, writer, kavrena::runDirectoryOfThisProgram());
+        window.showCentred();
+        return QApplication::exec();
+    } catch (const std::exception&) {
+        box.show("载入启动窗口失败", "Kavrena1.4");
+        return EXIT_FAILURE;
+    }
+}
