@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "fixed_window.h"
 #include "panel_list_view.h"
 #include "qt_text.h"
 
@@ -85,7 +86,7 @@ void MainWindow::showCentred() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.x() + (screen.width() - kOuterWidth) / 2,
          screen.y() + (screen.height() - kOuterHeight) / 2);
-    winId(); // the native window, so that a platform which knows its frame can say so
+    keepWindowFixed(*this); // creates the native window, so that a platform can say its frame
     fitClientToFrame();
     show();
     activateWindow();
@@ -104,12 +105,17 @@ void MainWindow::fitClientToFrame() {
 }
 
 // An X11 window manager reports the frame only once it has framed the window, which the first
-// paint follows; it may change the frame later too.
+// paint follows; it may change the frame later too. It reports no frame at all while it shows
+// the window full screen, which the window undoes at once (keepWindowFixed): that moment's
+// geometry is not the window's, and answering it would undo the window manager's restoring.
 bool MainWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     const bool frameMayHaveChanged =
         event->type() == QEvent::Paint || event->type() == QEvent::Move;
-    if (frameMayHaveChanged && reportedFrame() != appliedFrame_)
+    if (!frameMayHaveChanged || !isInNormalState(*this))
+        return handled;
+    const QMargins frame = reportedFrame();
+    if (!frame.isNull() && frame != appliedFrame_)
         fitClientToFrame();
     return handled;
 }
