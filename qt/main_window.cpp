@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "fixed_window.h"
 #include "panel_list_view.h"
 #include "qt_text.h"
@@ -37,6 +38,9 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, std::string
     , rows_(*超级列表框1)
     , generate_(rows_, writer, box, std::move(runDirectory))
     , reordering_(rows_, box) {
+    // Qt keeps the first accessible interface it makes for a widget, and a caption or a name
+    // set below makes one: its own, unless this program's are known by then.
+    installAccessibleInterfaces();
     setWindowTitle(toQString(kCaption));
     setBackgroundRole(QPalette::Button); // the dialog-face colour
     setAutoFillBackground(true);
@@ -54,6 +58,9 @@ void MainWindow::buildControls() {
     按钮_下移->setObjectName(QStringLiteral("按钮_下移"));
     按钮_生成->setObjectName(QStringLiteral("按钮_生成"));
     标签1->setObjectName(QStringLiteral("标签1"));
+    // The list's one column is titled "名称"; its header is hidden, so the title names the list
+    // for assistive technology alone.
+    超级列表框1->setAccessibleName(QStringLiteral("名称"));
 
     超级列表框1->setGeometry(8, 8, 95, 314);
     按钮_上移->setGeometry(121, 21, 72, 24);

@@ -1,5 +1,6 @@
 #include "panel_list_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -91,6 +92,31 @@ void PanelListView::focusInEvent(QFocusEvent* event) {
 void PanelListView::focusOutEvent(QFocusEvent* event) {
     QListWidget::focusOutEvent(event);
     viewport()->update();
+}
+
+// The list view tells assistive technology of a new selection and current row, but not of a
+// row whose tick or text changed: a screen reader would go on reading the old ones.
+void PanelListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                const QList<int>& roles) {
+    QListWidget::dataChanged(topLeft, bottomRight, roles);
+    if (!QAccessible::isActive())
+        return;
+    const bool tickChanged = roles.isEmpty() || roles.contains(Qt::CheckStateRole);
+    const bool textChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        if (tickChanged) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            event.setChild(row);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (textChanged) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            event.setChild(row);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 } // namespace kavrena

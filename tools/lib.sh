@@ -9,11 +9,13 @@ KAVRENA_FONT_PACKAGES=(fonts-wqy-microhei)
 KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 # To build and run every test and benchmark. The fonts draw the Chinese labels; Xvfb and
 # xdotool give the end-to-end test a real X server and real input, openbox and IceWM two window
-# managers that frame the window and wmctrl the requests a user makes of them; the desktop's validators check its entry and AppStream description;
-# Wine runs the Windows program and its tests, in a Chinese locale made
-# from the locales package's sources.
+# managers that frame the window and wmctrl the requests a user makes of them; a session bus,
+# the AT-SPI bus and Debian's Python bindings for AT-SPI make an assistive client; the
+# desktop's validators check its entry and AppStream description; Wine runs the Windows
+# program and its tests, in a Chinese locale made from the locales package's sources.
 KAVRENA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
     libxcb1-dev xvfb xdotool x11-utils openbox icewm wmctrl fonts-wqy-microhei clang-tidy cppcheck
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream
     "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine locales)
 # To show the program on a virtual display when the machine has none.

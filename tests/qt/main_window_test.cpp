@@ -6,6 +6,7 @@
 #include "support/plist_reader.h"
 #include "support/recording_services.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -376,6 +377,26 @@ TEST_F(MainWindowTest, ListHasASunkenThreeDimensionalBorder) {
         EXPECT_LT(qGray(drawn.pixel(middleX, line)),
                   qGray(drawn.pixel(middleX, drawn.height() - 1 - line)));
     }
+}
+
+// A screen reader's user ticks a row and selects another through the rows' own actions, and the
+// rows read back as they now are: a tick, a text and a selection that moved.
+TEST_F(MainWindowTest, AssistiveTechnologyTicksAndSelectsRowsAndReadsThemBack) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.超级列表框1);
+    ASSERT_EQ(list->childCount(), 18);
+    list->child(6)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    click(window.按钮_上移);
+
+    EXPECT_FALSE(rows.isTicked(6));
+    EXPECT_EQ(labels().at(0), "数据");
+    EXPECT_THAT(rows.selectedRows(), ElementsAre(0));
+    const QAccessible::State unticked = list->child(6)->state();
+    EXPECT_TRUE(unticked.checkable && !unticked.checked);
+    const QAccessible::State moved = list->child(0)->state();
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), "数据");
+    EXPECT_TRUE(moved.checked && moved.selected && moved.focused);
+    EXPECT_EQ(list->indexOfChild(list->child(17)), 17);
 }
 
 } // namespace

@@ -1,0 +1,220 @@
+// The Linux program as a screen reader sees it over AT-SPI, on a session bus of its own with
+// accessibility turned on, and what a screen reader's user can do with it: tick, select, move
+// and generate without a mouse, told of each change, the file following.
+#include "kavrena_on_x.h"
+
+#include "model/row_reordering.h"
+#include "support/default_rows.h"
+#include "support/recording_services.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+
+// Shows a text in a failure as the text it is.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kavrena::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::Not;
+
+QString text(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+QStringList strings(const QJsonValue& array) {
+    QStringList values;
+    for (const auto& value : array.toArray())
+        values.append(value.toString());
+    return values;
+}
+
+// The first object of the tree with this role whose name is given, or any name when none is.
+QJsonObject find(const QJsonObject& tree, const QString& role, const QString& name = {}) {
+    if (tree["role"].toString() == role && (name.isEmpty() || tree["name"].toString() == name))
+        return tree;
+    for (const auto& child : tree["children"].toArray()) {
+        QJsonObject found = find(child.toObject(), role, name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+// "WIFI +" for a ticked row, "WIFI -" for an unticked one, and " selected" after it.
+QStringList rowsAsRead(const QJsonObject& list) {
+    QStringList rows;
+    for (const auto& child : list["children"].toArray()) {
+        const QJsonObject row = child.toObject();
+        const QStringList states = strings(row["states"]);
+        rows.append(row["name"].toString() + (states.contains("checked") ? " +" : " -") +
+                    (states.contains("selected") ? " selected" : ""));
+    }
+    return rows;
+}
+
+class KavrenaForAssistiveTechnology : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.isRunning()) << "no X server";
+        ASSERT_EQ(::mkdir(text(runtimeDirectory).toLocal8Bit().constData(), 0700), 0);
+        environment.insert("XDG_RUNTIME_DIR", text(runtimeDirectory));
+        bus.setProcessEnvironment(environment);
+        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        ASSERT_TRUE(bus.waitForReadyRead(kPatienceMs)) << "no session bus";
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine()).trimmed());
+        ASSERT_TRUE(client({"enable"}).has_value()) << "accessibility could not be turned on";
+        listener.setProcessEnvironment(environment);
+        listener.start(KAVRENA_SYSTEM_PYTHON, {KAVRENA_ACCESSIBILITY_CLIENT, "listen"});
+        ASSERT_TRUE(listener.waitForReadyRead(kPatienceMs) &&
+                    listener.readLine().trimmed() == "listening")
+            << listener.readAllStandardError().toStdString();
+
+        fs::create_directories(runDirectory);
+        fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
+        program.setProcessEnvironment(environment);
+        program.start(text(runDirectory / "kavrena"), QStringList{});
+        ASSERT_TRUE(input.waitForWindow(QStringLiteral("Kavrena1.4")).has_value());
+    }
+
+    void TearDown() override {
+        for (QProcess* process : {&program, &listener, &bus}) {
+            process->kill();
+            process->waitForFinished(5'000);
+        }
+    }
+
+    // The client's standard output, or nothing when it failed.
+    std::optional<QByteArray> client(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(KAVRENA_SYSTEM_PYTHON, QStringList{KAVRENA_ACCESSIBILITY_CLIENT} + arguments);
+        if (!process.waitForFinished(2 * kPatienceMs) || process.exitCode() != 0) {
+            ADD_FAILURE() << arguments.join(' ').toStdString() << ": "
+                          << process.readAllStandardError().toStdString();
+            return std::nullopt;
+        }
+        return process.readAllStandardOutput();
+    }
+
+    QJsonObject tree() {
+        return QJsonDocument::fromJson(client({"tree", "Kavrena"}).value_or("{}")).object();
+    }
+
+    // The tree once it shows what a press brought about: a button's press takes effect a moment
+    // after the action returns, as a click does.
+    QJsonObject treeOnce(const std::function<bool(const QJsonObject&)>& shows) {
+        QElapsedTimer clock;
+        clock.start();
+        QJsonObject read = tree();
+        while (!shows(read) && clock.elapsed() < kPatienceMs)
+            read = tree();
+        return read;
+    }
+
+    void act(const QString& role, const QString& name, const QString& action) {
+        client({"act", "Kavrena", role, name, action});
+    }
+
+    VirtualDisplay display;
+    XInput input{display};
+    ScratchDirectory scratch;
+    fs::path runtimeDirectory = scratch.path() / "runtime";
+    fs::path runDirectory = scratch.path() / "运行 目录";
+    QProcessEnvironment environment = display.environment();
+    // Whether the listener heard this change announced, waiting for it up to the patience.
+    bool heard(const QString& type, const QString& name, int detail) {
+        const QByteArray line =
+            QJsonDocument(QJsonArray{type, name, detail}).toJson(QJsonDocument::Compact);
+        QElapsedTimer clock;
+        clock.start();
+        while (!announced.contains(line) && clock.elapsed() < kPatienceMs) {
+            listener.waitForReadyRead(100);
+            while (listener.canReadLine())
+                announced.append(
+                    QJsonDocument::fromJson(listener.readLine()).toJson(QJsonDocument::Compact));
+        }
+        return announced.contains(line);
+    }
+
+    QProcess bus;
+    QProcess listener;
+    QList<QByteArray> announced;
+    QProcess program;
+};
+
+TEST_F(KavrenaForAssistiveTechnology, ReadsTheWindowItsCheckableRowsAndItsButtons) {
+    const QJsonObject application = tree();
+    const QJsonObject frame = find(application, "frame");
+    EXPECT_EQ(frame["name"].toString(), "Kavrena1.4");
+
+    const QJsonObject list = find(frame, "list");
+    EXPECT_EQ(list["name"].toString(), "名称");
+    QStringList expectedRows;
+    for (int position = 1; position <= ToggleCatalogue::entryCount(); ++position) {
+        const std::string_view label = ToggleCatalogue::entryAt(position).label;
+        expectedRows.append(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())) +
+                            " +");
+    }
+    EXPECT_EQ(rowsAsRead(list), expectedRows);
+    for (const auto& child : list["children"].toArray()) {
+        const QJsonObject row = child.toObject();
+        EXPECT_EQ(row["role"].toString(), "check box") << row["name"].toString().toStdString();
+        EXPECT_THAT(strings(row["actions"]), Contains("Toggle"));
+    }
+
+    for (const char* caption : {"上移", "下移", "生成plist"}) {
+        const QJsonObject button = find(frame, "push button", QString::fromUtf8(caption));
+        EXPECT_THAT(strings(button["actions"]), Contains("Press")) << caption;
+    }
+    EXPECT_THAT(strings(find(frame, "push button", "生成plist")["states"]), Contains("focused"));
+}
+
+TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse) {
+    act("check box", "WIFI", "Toggle");
+    act("check box", "3G", "Toggle");
+    act("check box", "3G", "Toggle"); // and back
+    act("check box", "数据", "SetFocus");
+    act("push button", "上移", "Press");
+
+    const QJsonObject list = find(
+        treeOnce([](const QJsonObject& read) { return find(read, "check box")["name"] == "数据"; }),
+        "list");
+    EXPECT_EQ(rowsAsRead(list).mid(0, 3), (QStringList{"数据 - selected", "WIFI +", "3G +"}));
+    EXPECT_THAT(strings(list["states"]), Contains("focused"));
+    // Told as it happens, so that a screen reader reads no stale tick or label.
+    EXPECT_TRUE(heard("object:state-changed:checked", "WIFI", 0));
+    EXPECT_TRUE(heard("object:state-changed:checked", "3G", 0));
+    EXPECT_TRUE(heard("object:state-changed:checked", "3G", 1));
+    EXPECT_TRUE(heard("object:property-change:accessible-name", "数据", 0));
+    EXPECT_TRUE(heard("object:property-change:accessible-name", "WIFI", 0));
+
+    act("push button", "生成plist", "Press");
+    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    ASSERT_TRUE(box.has_value());
+    input.focus(*box);
+    input.key(QStringLiteral("Return"));
+    ASSERT_TRUE(input.waitUntilGone(QStringLiteral("信息")));
+
+    InMemoryToggleList expected = defaultRows();
+    expected.setTicked(0, false);
+    expected.selectRow(1);
+    RecordingBox refusals;
+    RowReordering(expected, refusals).moveSelectionUp();
+    EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"), documentOf(expected));
+    EXPECT_THAT(strings(find(tree(), "check box", "数据")["states"]), Not(Contains("checked")));
+}
+
+} // namespace
+} // namespace kavrena::testing
