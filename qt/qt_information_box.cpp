@@ -4,15 +4,42 @@
 #include "qt_text.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace kavrena {
+namespace {
+
+// The title bar's icon and buttons and the gaps between them, in title-bar heights: a window
+// manager's (openbox's, say) takes five and a half.
+constexpr int kTitleBarControlsWidth = 6;
+
+// Windows widens a message box until its caption fits beside the title bar's icon and buttons.
+// Here a window manager draws both, and a box as narrow as its text ("到顶啦！") would have its
+// caption cut to an ellipsis: the box leaves the caption the same room.
+void leaveRoomForTheCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleBarHeight = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) +
+                      kTitleBarControlsWidth * titleBarHeight;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 void QtInformationBox::show(std::string_view text, std::string_view caption) {
     QMessageBox box(QMessageBox::Information, toQString(caption), toDisplayText(text),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    leaveRoomForTheCaption(box);
     // The window takes no input while the box is open: a box that could be minimised would
     // leave the program unusable with nothing on screen to say why.
     keepWindowFixed(box);

@@ -358,6 +358,33 @@ TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
     EXPECT_EQ(writer.writes, 2);
 }
 
+// A box as narrow as its text ("到顶啦！") would have its caption cut to an ellipsis by a window
+// manager that draws an icon and three buttons beside it, as openbox does (five and a half
+// title-bar heights in all); Windows widens its boxes for their captions, and so does this one.
+TEST(InformationBox, LeavesItsCaptionRoomBesideTheTitleBarIconAndButtons) {
+    QtInformationBox box;
+    int width = 0;
+    int neededWidth = 0;
+    QTimer inspector;
+    QObject::connect(&inspector, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (open == nullptr)
+            return;
+        inspector.stop();
+        QFont titleFont = open->font();
+        titleFont.setBold(true);
+        const int titleBarHeight =
+            open->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, open);
+        neededWidth = QFontMetrics(titleFont).horizontalAdvance("提示") + 11 * titleBarHeight / 2;
+        width = open->width();
+        open->close();
+    });
+    inspector.start(10);
+    box.show("到顶啦！", "提示");
+    EXPECT_GE(width, neededWidth);
+    EXPECT_GT(neededWidth, 0) << "the box never opened";
+}
+
 } // namespace
 } // namespace kavrena::testing
 
