@@ -72,13 +72,19 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", text(runtimeDirectory));
         bus.setProcessEnvironment(environment);
         bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(bus.waitForReadyRead(kPatienceMs)) << "no session bus";
+        QElapsedTimer clock;
+        clock.start();
+        while (!bus.canReadLine() && clock.elapsed() < kPatienceMs)
+            bus.waitForReadyRead(100);
+        ASSERT_TRUE(bus.canReadLine()) << "no session bus";
         environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine()).trimmed());
         ASSERT_TRUE(client({"enable"}).has_value()) << "accessibility could not be turned on";
         listener.setProcessEnvironment(environment);
         listener.start(KAVRENA_SYSTEM_PYTHON, {KAVRENA_ACCESSIBILITY_CLIENT, "listen"});
-        ASSERT_TRUE(listener.waitForReadyRead(kPatienceMs) &&
-                    listener.readLine().trimmed() == "listening")
+        clock.restart();
+        while (!listener.canReadLine() && clock.elapsed() < kPatienceMs)
+            listener.waitForReadyRead(100);
+        ASSERT_EQ(listener.readLine().trimmed(), "listening")
             << listener.readAllStandardError().toStdString();
 
         fs::create_directories(runDirectory);

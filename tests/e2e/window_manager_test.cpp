@@ -29,6 +29,8 @@ struct WindowManager {
     const char* name;
     // Whether it takes minimising away from a window whose Motif hints do not allow it.
     bool honoursMotifFunctions;
+    // The keys with which its user makes the active window full screen, if it has any.
+    const char* fullScreenKeys;
 };
 
 void PrintTo(const WindowManager& manager, std::ostream* out) {
@@ -226,8 +228,8 @@ TEST_P(KavrenaUnderAWindowManager, ABoxThatIsMinimisedComesBackAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, KavrenaUnderAWindowManager,
-                         ::testing::Values(WindowManager{"openbox", false},
-                                           WindowManager{"icewm", true}),
+                         ::testing::Values(WindowManager{"openbox", false, nullptr},
+                                           WindowManager{"icewm", true, "alt+F11"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
