@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 namespace kavrena::testing {
@@ -291,6 +293,24 @@ TEST_F(MainWindowTest, GeneratedDocumentFollowsMovedLabelsAndPositionalTicks) {
     EXPECT_EQ(*panels, expected);
 }
 
+// Runs the check on the message box once it is open: the box's own loop runs the timer.
+class WhenABoxOpens {
+public:
+    explicit WhenABoxOpens(std::function<void(QMessageBox&)> check) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, check = std::move(check)] {
+            auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (open == nullptr)
+                return;
+            timer_.stop();
+            check(*open);
+        });
+        timer_.start(10);
+    }
+
+private:
+    QTimer timer_;
+};
+
 // The real message box: while it is open, the window takes no click.
 TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
     QtInformationBox box;
@@ -313,19 +333,13 @@ TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
-    // Looks at the box once it is open; the box's own loop runs the timer.
-    QTimer inspector;
-    QObject::connect(&inspector, &QTimer::timeout, [&] {
-        auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (open == nullptr)
-            return;
-        inspector.stop();
-        seen = {open->text(),
-                open->windowTitle(),
-                open->icon(),
-                open->standardButtons(),
-                open->parentWidget() != nullptr,
-                open->windowModality()};
+    const WhenABoxOpens inspector([&](QMessageBox& open) {
+        seen = {open.text(),
+                open.windowTitle(),
+                open.icon(),
+                open.standardButtons(),
+                open.parentWidget() != nullptr,
+                open.windowModality()};
         closeStrayBoxes.start(100);
         // Through the window system, as a person's click comes, so that modality applies.
         for (QPushButton* button : {window.按钮_生成, window.按钮_上移}) {
@@ -334,9 +348,8 @@ TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
         }
         seen.writesWhileOpen = writer.writes;
         closeStrayBoxes.stop();
-        QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(open.button(QMessageBox::Ok), Qt::LeftButton);
     });
-    inspector.start(10);
     QTest::keyClick(window.按钮_生成, Qt::Key_Space);
 
     EXPECT_EQ(seen.text,
@@ -365,21 +378,15 @@ TEST(InformationBox, LeavesItsCaptionRoomBesideTheTitleBarIconAndButtons) {
     QtInformationBox box;
     int width = 0;
     int neededWidth = 0;
-    QTimer inspector;
-    QObject::connect(&inspector, &QTimer::timeout, [&] {
-        auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (open == nullptr)
-            return;
-        inspector.stop();
-        QFont titleFont = open->font();
+    const WhenABoxOpens inspector([&](QMessageBox& open) {
+        QFont titleFont = open.font();
         titleFont.setBold(true);
         const int titleBarHeight =
-            open->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, open);
+            open.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &open);
         neededWidth = QFontMetrics(titleFont).horizontalAdvance("提示") + 11 * titleBarHeight / 2;
-        width = open->width();
-        open->close();
+        width = open.width();
+        open.close();
     });
-    inspector.start(10);
     box.show("到顶啦！", "提示");
     EXPECT_GE(width, neededWidth);
     EXPECT_GT(neededWidth, 0) << "the box never opened";
