@@ -1,5 +1,7 @@
 // The floor for start-up: a Qt program that shows one empty window of Kavrena's size. Built a
 // second time with KAVRENA_WITH_LABEL, it shows one Chinese label too: the cost of any text.
+#include "model/main_window_layout.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -7,9 +9,12 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
-    window.setFixedSize(218, 357);
+    namespace layout = kavrena::layout;
+    window.setFixedSize(layout::kOuterWidth, layout::kOuterHeight);
 #ifdef KAVRENA_WITH_LABEL
-    new QLabel(QString::fromUtf8("Varnoth倾情奉献"), &window);
+    const std::string_view firstLine = layout::kCredits.substr(0, layout::kCredits.find('\r'));
+    new QLabel(QString::fromUtf8(firstLine.data(), static_cast<qsizetype>(firstLine.size())),
+               &window);
 #endif
     window.show();
     return QApplication::exec();

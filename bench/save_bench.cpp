@@ -27,7 +27,7 @@ void generateAndSave(benchmark::State& state) {
     fillDefaultRows(rows);
     SaveFileWriter writer;
     CountingBox box;
-    GenerateCommand command(rows, writer, box, benchDirectory.string());
+    GenerateCommand command(rows, writer, box, {benchDirectory.string(), '/'});
     for (auto _ : state)
         command.execute();
     state.counters["boxes"] = static_cast<double>(box.shown);

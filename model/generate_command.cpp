@@ -6,15 +6,15 @@
 
 namespace kavrena {
 
-std::string runDirectoryFromExecutablePath(std::string_view executablePath, char separator) {
+RunDirectory runDirectoryFromExecutablePath(std::string_view executablePath, char separator) {
     const std::size_t last = executablePath.rfind(separator);
     if (last == std::string_view::npos)
-        return ".";
-    return std::string(executablePath.substr(0, last));
+        return {".", separator};
+    return {std::string(executablePath.substr(0, last)), separator};
 }
 
 GenerateCommand::GenerateCommand(const ToggleList& rows, WholeFileWriter& writer,
-                                 InformationBox& box, std::string runDirectory)
+                                 InformationBox& box, RunDirectory runDirectory)
     : rows_(rows)
     , writer_(writer)
     , box_(box)
@@ -34,10 +34,10 @@ PanelSettingsDocument GenerateCommand::buildDocument(const ToggleList& rows) {
     return document;
 }
 
-std::string GenerateCommand::outputPath(std::string_view runDirectory, char separator) {
+std::string GenerateCommand::outputPath(const RunDirectory& runDirectory) {
     std::string path;
-    path.reserve(runDirectory.size() + 1 + kSettingsFileName.size());
-    path.append(runDirectory).push_back(separator);
+    path.reserve(runDirectory.path.size() + 1 + kSettingsFileName.size());
+    path.append(runDirectory.path).push_back(runDirectory.separator);
     path.append(kSettingsFileName);
     return path;
 }

@@ -11,17 +11,11 @@
 
 namespace kavrena {
 
-#ifdef _WIN32
-inline constexpr char kNativePathSeparator = '\\';
-#else
-inline constexpr char kNativePathSeparator = '/';
-#endif
-
 inline constexpr std::string_view kSettingsFileName = "WeeWindowListSetting.plist";
 
 // The executable's path without its last separator and what follows it, so the result never
 // ends in a separator ("C:\kavrena.exe" gives "C:"). A bare file name gives ".".
-std::string runDirectoryFromExecutablePath(std::string_view executablePath, char separator);
+RunDirectory runDirectoryFromExecutablePath(std::string_view executablePath, char separator);
 
 class GenerateCommand {
 public:
@@ -31,13 +25,12 @@ public:
     static constexpr std::string_view kFailureMessage = "文件生成失败，请联系作者";
 
     GenerateCommand(const ToggleList& rows, WholeFileWriter& writer, InformationBox& box,
-                    std::string runDirectory);
+                    RunDirectory runDirectory);
 
     // One entry per row whose text is a catalogue label, top row first; the visible digit is
     // the row's tick, except for the lock screen, which is always visible.
     static PanelSettingsDocument buildDocument(const ToggleList& rows);
-    static std::string outputPath(std::string_view runDirectory,
-                                  char separator = kNativePathSeparator);
+    static std::string outputPath(const RunDirectory& runDirectory);
 
     void execute();
 
@@ -45,7 +38,7 @@ private:
     const ToggleList& rows_;
     WholeFileWriter& writer_;
     InformationBox& box_;
-    std::string runDirectory_;
+    RunDirectory runDirectory_;
 };
 
 } // namespace kavrena

@@ -1,5 +1,5 @@
-// What the model needs of the platform, and nothing more: a message box and a whole-file write.
-// The run directory reaches the model as a plain text, taken once at start.
+// What the model needs of the platform, and nothing more: a message box, a whole-file write and
+// the directory the program runs from, taken once at start.
 #pragma once
 
 #include <cstddef>
@@ -23,5 +23,16 @@ public:
     virtual ~WholeFileWriter() = default;
     virtual bool writeWholeFile(const std::string& path, std::span<const std::byte> bytes) = 0;
 };
+
+// The directory that holds the running program, as its platform spells it, and the separator
+// that joins a file name to it. The path never ends in the separator ("C:" for a program in a
+// drive's root).
+struct RunDirectory {
+    std::string path;
+    char separator;
+};
+
+// Where the running program lives; each front-end gives it for its platform.
+RunDirectory runDirectoryOfThisProgram();
 
 } // namespace kavrena

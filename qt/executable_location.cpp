@@ -1,15 +1,16 @@
-#include "executable_location.h"
-
+// Where the running program lives; the settings file is written beside it.
 #include "model/generate_command.h"
+#include "model/platform_services.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace kavrena {
 
-std::string runDirectoryOfThisProgram() {
-    const QString executable = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    return runDirectoryFromExecutablePath(executable.toStdString(), kNativePathSeparator);
+// Needs the QCoreApplication to exist.
+RunDirectory runDirectoryOfThisProgram() {
+    return runDirectoryFromExecutablePath(QCoreApplication::applicationFilePath().toStdString(),
+                                          '/');
 }
 
 } // namespace kavrena

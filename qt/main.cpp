@@ -1,5 +1,5 @@
 // Starts Qt, shows the one window and runs the event loop until it is closed.
-#include "qt/executable_location.h"
+#include "model/main_window_layout.h"
 #include "qt/main_window.h"
 #include "qt/qt_information_box.h"
 #include "qt/save_file_writer.h"
@@ -47,10 +47,10 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, argv);
     qInstallMessageHandler(qtDefaultHandler);
 
-    QApplication::setApplicationName(QStringLiteral("Kavrena"));
-    QApplication::setApplicationVersion(QStringLiteral("1.4.0.0"));
+    QApplication::setApplicationName(QStringLiteral(KAVRENA_PRODUCT_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(KAVRENA_VERSION));
     // No display name: Qt would append it to every window's title, the boxes' included, and a
-    // window manager would show "信息 — Kavrena1.4" where the caption is "信息".
+    // window manager would show "信息 — " and the window's caption where the caption is "信息".
     QGuiApplication::setDesktopFileName(QStringLiteral("kavrena"));
     QApplication::setWindowIcon(programIcon());
 
@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
         window.showCentred();
         return QApplication::exec();
     } catch (const std::exception&) {
-        box.show("载入启动窗口失败", "Kavrena1.4");
+        box.show(kavrena::layout::kStartFailureMessage, kavrena::layout::kCaption);
         return EXIT_FAILURE;
     }
 }

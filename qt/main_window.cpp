@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "fixed_window.h"
+#include "model/main_window_layout.h"
 #include "panel_list_view.h"
 #include "qt_text.h"
 
@@ -15,11 +16,16 @@
 namespace kavrena {
 namespace {
 
-constexpr std::string_view kCaption = "Kavrena1.4";
-constexpr std::string_view kCredits = "Varnoth倾情奉献\r\nv@example.org\r\n2012.07.16";
+// Names the control and puts it at its place in the layout.
+template <typename Widget> Widget* placed(Widget* widget, const layout::Control& control) {
+    widget->setObjectName(toQString(control.name));
+    widget->setGeometry(control.place.left, control.place.top, control.place.width,
+                        control.place.height);
+    return widget;
+}
 
-QPushButton* pushButton(const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* pushButton(const layout::Control& control, QWidget* parent) {
+    auto* button = placed(new QPushButton(toQString(control.text), parent), control);
     button->setAutoDefault(false); // Enter presses nothing
     button->setDefault(false);
     return button;
@@ -27,13 +33,13 @@ QPushButton* pushButton(const char* caption, QWidget* parent) {
 
 } // namespace
 
-MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, std::string runDirectory)
+MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , 超级列表框1(new PanelListView(this))
-    , 按钮_上移(pushButton("上移", this))
-    , 按钮_下移(pushButton("下移", this))
-    , 按钮_生成(pushButton("生成plist", this))
+    , 按钮_上移(pushButton(layout::按钮_上移, this))
+    , 按钮_下移(pushButton(layout::按钮_下移, this))
+    , 按钮_生成(pushButton(layout::按钮_生成, this))
     , 标签1(new QLabel(this))
     , rows_(*超级列表框1)
     , generate_(rows_, writer, box, std::move(runDirectory))
@@ -41,10 +47,10 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, std::string
     // Qt keeps the first accessible interface it makes for a widget, and a caption or a name
     // set below makes one: its own, unless this program's are known by then.
     installAccessibleInterfaces();
-    setWindowTitle(toQString(kCaption));
+    setWindowTitle(toQString(layout::kCaption));
     setBackgroundRole(QPalette::Button); // the dialog-face colour
     setAutoFillBackground(true);
-    setFixedSize(kOuterWidth, kOuterHeight);
+    setFixedSize(layout::kOuterWidth, layout::kOuterHeight);
     buildControls();
     wireEvents();
     onCreated();
@@ -53,30 +59,28 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, std::string
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-    超级列表框1->setObjectName(QStringLiteral("超级列表框1"));
-    按钮_上移->setObjectName(QStringLiteral("按钮_上移"));
-    按钮_下移->setObjectName(QStringLiteral("按钮_下移"));
-    按钮_生成->setObjectName(QStringLiteral("按钮_生成"));
-    标签1->setObjectName(QStringLiteral("标签1"));
-    // The list's one column is titled "名称"; its header is hidden, so the title names the list
-    // for assistive technology alone.
-    超级列表框1->setAccessibleName(QStringLiteral("名称"));
-
-    超级列表框1->setGeometry(8, 8, 95, 314);
-    按钮_上移->setGeometry(121, 21, 72, 24);
-    按钮_下移->setGeometry(121, 72, 72, 24);
-    按钮_生成->setGeometry(121, 217, 72, 24);
-    标签1->setGeometry(116, 265, 84, 35);
+    placed(超级列表框1, layout::超级列表框1);
+    placed(标签1, layout::标签1);
+    // The list's one column has a title but no header: the title names the list for assistive
+    // technology alone.
+    超级列表框1->setAccessibleName(toQString(layout::kListColumnTitle));
 
     // Laid out from the top and cut at the bottom edge, each line centred and wrapped.
-    标签1->setText(toDisplayText(kCredits));
+    标签1->setText(toDisplayText(layout::标签1.text));
     标签1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     标签1->setWordWrap(true);
     标签1->setFocusPolicy(Qt::NoFocus);
 
-    // The generate button is the first Tab stop; the list is reached only by a click.
-    setTabOrder(按钮_生成, 按钮_上移);
-    setTabOrder(按钮_上移, 按钮_下移);
+    // The Tab stops in the layout's order; the list is reached only by a click.
+    QWidget* previousStop = nullptr;
+    for (const layout::Control& control : layout::kControls) {
+        if (control.tabPosition == 0)
+            continue;
+        auto* stop = findChild<QWidget*>(toQString(control.name));
+        if (previousStop != nullptr)
+            setTabOrder(previousStop, stop);
+        previousStop = stop;
+    }
 }
 
 void MainWindow::wireEvents() {
@@ -91,8 +95,8 @@ void MainWindow::showCentred() {
     // Placed before the native window exists, the place is that of the frame's top-left
     // corner, and the window manager keeps that corner where it is when the client resizes.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.x() + (screen.width() - kOuterWidth) / 2,
-         screen.y() + (screen.height() - kOuterHeight) / 2);
+    move(screen.x() + (screen.width() - layout::kOuterWidth) / 2,
+         screen.y() + (screen.height() - layout::kOuterHeight) / 2);
     keepWindowFixed(*this); // creates the native window, so that a platform can say its frame
     fitClientToFrame();
     show();
@@ -107,8 +111,8 @@ QMargins MainWindow::reportedFrame() const {
 // The outer size includes the frame; the client area is what the frame leaves of it.
 void MainWindow::fitClientToFrame() {
     appliedFrame_ = reportedFrame();
-    setFixedSize(kOuterWidth - appliedFrame_.left() - appliedFrame_.right(),
-                 kOuterHeight - appliedFrame_.top() - appliedFrame_.bottom());
+    setFixedSize(layout::kOuterWidth - appliedFrame_.left() - appliedFrame_.right(),
+                 layout::kOuterHeight - appliedFrame_.top() - appliedFrame_.bottom());
 }
 
 // An X11 window manager reports the frame only once it has framed the window, which the first

@@ -8,8 +8,6 @@
 
 #include <QWidget>
 
-#include <string>
-
 class QLabel;
 class QPushButton;
 
@@ -19,10 +17,7 @@ class PanelListView;
 
 class MainWindow final : public QWidget {
 public:
-    static constexpr int kOuterWidth = 218;
-    static constexpr int kOuterHeight = 357;
-
-    MainWindow(InformationBox& box, WholeFileWriter& writer, std::string runDirectory);
+    MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory);
     ~MainWindow() override;
 
     // Shows the window centred on the whole primary screen, frame included.

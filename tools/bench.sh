@@ -8,7 +8,8 @@ source tools/lib.sh
 
 kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[@]}"
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF \
+    -DKAVRENA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/bench -j"$(kavrena_jobs)"
 bench=build/bench/bench
 echo "== rendering the settings document"

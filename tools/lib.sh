@@ -1,7 +1,12 @@
 # Shared by the scripts in tools/: the Debian packages the project needs, and how to get them.
 
 # To build the program.
-KAVRENA_BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev)
+KAVRENA_PROGRAM_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev)
+# What a plain "cmake -B build && cmake --build build && ctest --test-dir build" needs: the
+# program and the first tier of tests (the model's and the widgets'), with GoogleTest and an
+# independent plist reader.
+KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libgmock-dev
+    libplist-dev)
 # The labels and messages are Chinese: without a CJK font they show as empty boxes.
 KAVRENA_FONT_PACKAGES=(fonts-wqy-microhei)
 # To cross-build the Windows program with mingw-w64 (the -posix compilers give the C++ library
@@ -13,8 +18,8 @@ KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-m
 # the AT-SPI bus and Debian's Python bindings for AT-SPI make an assistive client; the
 # desktop's validators check its entry and AppStream description; Wine runs the Windows
 # program and its tests, in a Chinese locale made from the locales package's sources.
-KAVRENA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
-    libxcb1-dev xvfb xdotool x11-utils openbox icewm wmctrl fonts-wqy-microhei clang-tidy cppcheck
+KAVRENA_TEST_PACKAGES=(libbenchmark-dev xvfb xdotool x11-utils openbox icewm wmctrl
+    fonts-wqy-microhei clang-tidy clang-format cppcheck
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream
     "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine locales)
@@ -47,6 +52,13 @@ kavrena_ensure_packages() {
 }
 
 kavrena_jobs() { nproc 2>/dev/null || echo 2; }
+
+# The include directories of mingw-w64's C++ compiler, for tools that read the Windows code
+# with another compiler's front end.
+kavrena_mingw_include_dirs() {
+    x86_64-w64-mingw32-g++-posix -E -x c++ -v - </dev/null 2>&1 |
+        sed -n '/^#include <...> search starts here:/,/^End of search list./p' | sed '1d;$d;s/^ *//'
+}
 
 # Cross-builds the Windows program (and, with -DKAVRENA_BUILD_TESTS=ON, its tests) into DIR.
 kavrena_build_windows() { # DIR [CMAKE_OPTION...]

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Builds Kavrena and starts it. On a machine with no display it starts the program on a
-# virtual one instead, writes the default file through the real button and takes a picture.
+# virtual one instead and writes the default file through the real button.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
 
-kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_FONT_PACKAGES[@]}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF \
-    -DKAVRENA_BUILD_BENCHMARKS=OFF >/dev/null
+kavrena_ensure_packages "${KAVRENA_PROGRAM_PACKAGES[@]}" "${KAVRENA_FONT_PACKAGES[@]}"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(kavrena_jobs)"
 program="$PWD/build/release/qt/kavrena"
 
@@ -43,15 +42,15 @@ wait_for_window() { # NAME: prints the id of the visible window with exactly tha
     return 1
 }
 
-window=$(wait_for_window 'Kavrena1\.4')
-xdotool mousemove --window "$window" 157 229 click 1 # the 生成plist button
+# The window's caption, read from the build's generated version header.
+caption=$(sed -n 's/^#define KAVRENA_CAPTION "\(.*\)"$/\1/p' build/release/generated/kavrena_version.h)
+window=$(wait_for_window "${caption//./\\.}")
+# The window starts with the focus on 生成plist: Space presses it, as it would for a person.
+xdotool windowfocus --sync "$window" key space
 box=$(wait_for_window '信息')
 xdotool windowfocus --sync "$box" key Return
 sleep 0.3
-shot="$PWD/build/release/kavrena-window.png"
-build/release/tools/kavrena_window_shot "$window" "$shot"
 xdotool windowfocus --sync "$window" key Escape
 wait "$program_pid" || true
 
 echo "Kavrena wrote $(dirname "$program")/WeeWindowListSetting.plist"
-echo "A picture of its window: $shot"

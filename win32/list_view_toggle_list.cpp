@@ -1,5 +1,6 @@
 #include "list_view_toggle_list.h"
 
+#include "model/main_window_layout.h"
 #include "wide_text.h"
 
 #include <commctrl.h>
@@ -10,8 +11,6 @@ namespace {
 // The state images of a list view with check boxes.
 constexpr UINT kUntickedImage = 1;
 constexpr UINT kTickedImage = 2;
-
-constexpr int kColumnWidth = 70;
 
 LRESULT send(HWND view, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageW(view, message, wParam, lParam);
@@ -33,12 +32,12 @@ HWND createPanelListView(HWND parent, int id, const RECT& place) {
     send(view, LVM_SETTEXTBKCOLOR, 0, RGB(255, 255, 255));
     send(view, LVM_SETBKCOLOR, 0, RGB(255, 255, 255));
 
-    wchar_t title[] = L"名称";
+    std::wstring title = toWide(layout::kListColumnTitle);
     LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     column.fmt = LVCFMT_LEFT;
-    column.cx = kColumnWidth;
-    column.pszText = title;
+    column.cx = layout::kListColumnWidth;
+    column.pszText = title.data();
     if (send(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)) != 0) {
         DestroyWindow(view);
         return nullptr;

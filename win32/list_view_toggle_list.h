@@ -9,8 +9,8 @@
 
 namespace kavrena {
 
-// The toggle list as the window shows it: report view with one column "名称" 70 pixels wide and
-// no header, a check box per row, one selected row, shown only while the list has the focus,
+// The toggle list as the window shows it: report view with the layout's one column and no
+// header, a check box per row, one selected row, shown only while the list has the focus,
 // a sunken border, black text on white. Null when Windows refuses it.
 HWND createPanelListView(HWND parent, int id, const RECT& place);
 

@@ -1,8 +1,8 @@
 // Shows the one window and runs the message loop until it is closed.
 #include "atomic_file_writer.h"
-#include "executable_location.h"
 #include "information_box.h"
 #include "main_window.h"
+#include "model/main_window_layout.h"
 
 #include <commctrl.h>
 
@@ -20,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
         window.emplace(box, writer, kavrena::runDirectoryOfThisProgram());
     } catch (const std::exception&) {
-        box.show("载入启动窗口失败", "Kavrena1.4");
+        box.show(kavrena::layout::kStartFailureMessage, kavrena::layout::kCaption);
         return 1;
     }
     window->showCentred();

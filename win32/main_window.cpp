@@ -10,8 +10,6 @@ namespace kavrena {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"KavrenaMainWindow";
-constexpr wchar_t kCaption[] = L"Kavrena1.4";
-constexpr std::string_view kCredits = "Varnoth倾情奉献\r\nv@example.org\r\n2012.07.16";
 constexpr int kIconResource = 1;
 
 HICON programIcon(int sizeMetric) {
@@ -42,33 +40,38 @@ HFONT createMessageFont() {
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-HWND createControl(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style,
-                   int id, const RECT& place) {
-    return CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left,
-                           place.top, place.right - place.left, place.bottom - place.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleW(nullptr), nullptr);
+// Each kind of control with the styles the window gives it. The buttons are plain push buttons:
+// none is the default, so Enter presses nothing. The label centres each line and breaks it at
+// words, laid out from the top and cut at the bottom edge.
+DWORD styleOf(const layout::Control& control) {
+    const DWORD tabStop = control.tabPosition > 0 ? WS_TABSTOP : 0;
+    switch (control.kind) {
+    case layout::ControlKind::PushButton:
+        return tabStop | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+    case layout::ControlKind::Label:
+        return tabStop | SS_CENTER | SS_NOPREFIX;
+    case layout::ControlKind::ListView:
+        break;
+    }
+    return tabStop;
 }
 
-HWND createPushButton(HWND parent, const wchar_t* caption, int id, const RECT& place) {
-    // Plain push buttons: none is the default, so Enter presses nothing.
-    return createControl(parent, WC_BUTTONW, caption,
-                         WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE, id,
-                         place);
+const wchar_t* windowClassOf(layout::ControlKind kind) {
+    return kind == layout::ControlKind::PushButton ? WC_BUTTONW : WC_STATICW;
 }
 
-RECT at(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+RECT toRect(const layout::Rect& place) {
+    return {place.left, place.top, place.right(), place.bottom()};
 }
 
 POINT centredOnPrimaryScreen() {
-    return {(GetSystemMetrics(SM_CXSCREEN) - MainWindow::kOuterWidth) / 2,
-            (GetSystemMetrics(SM_CYSCREEN) - MainWindow::kOuterHeight) / 2};
+    return {(GetSystemMetrics(SM_CXSCREEN) - layout::kOuterWidth) / 2,
+            (GetSystemMetrics(SM_CYSCREEN) - layout::kOuterHeight) / 2};
 }
 
 } // namespace
 
-MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, std::string runDirectory)
+MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory)
     : generate_(rows_, writer, box, std::move(runDirectory))
     , reordering_(rows_, box) {
     if (!registerWindowClass(&MainWindow::windowProcedure))
@@ -76,9 +79,10 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, std::string
     const POINT place = centredOnPrimaryScreen();
     // A fixed frame with the system menu and a close button, and no minimise or maximise box.
     // The window procedure learns its MainWindow, and window_ its handle, at WM_NCCREATE.
-    const HWND created = CreateWindowExW(
-        0, kWindowClass, kCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, place.x, place.y,
-        kOuterWidth, kOuterHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const HWND created = CreateWindowExW(0, kWindowClass, toWide(layout::kCaption).c_str(),
+                                         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, place.x, place.y,
+                                         layout::kOuterWidth, layout::kOuterHeight, nullptr,
+                                         nullptr, GetModuleHandleW(nullptr), this);
     if (created == nullptr)
         throw std::runtime_error("the main window was refused");
 }
@@ -143,23 +147,31 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+HWND MainWindow::createControl(const layout::Control& control) {
+    const RECT place = toRect(control.place);
+    if (control.kind == layout::ControlKind::ListView)
+        return createPanelListView(window_, control.id, place);
+    return CreateWindowExW(0, windowClassOf(control.kind), toWide(control.text).c_str(),
+                           WS_CHILD | WS_VISIBLE | styleOf(control), place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, window_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// Created in the layout's order, which is the Tab order, all in the system's message font.
 bool MainWindow::createControls() {
-    // Created in Tab order: from the list, which is no Tab stop, Tab goes to the generate button
-    // and Shift+Tab to the move-down button.
-    超级列表框1 = createPanelListView(window_, kListId, at(8, 8, 95, 314));
-    按钮_生成 = createPushButton(window_, L"生成plist", kGenerateId, at(121, 217, 72, 24));
-    按钮_上移 = createPushButton(window_, L"上移", kMoveUpId, at(121, 21, 72, 24));
-    按钮_下移 = createPushButton(window_, L"下移", kMoveDownId, at(121, 72, 72, 24));
-    // Each line centred and broken at words, laid out from the top and cut at the bottom edge.
-    标签1 = createControl(window_, WC_STATICW, toWide(kCredits), SS_CENTER | SS_NOPREFIX,
-                          kCreditsId, at(116, 265, 84, 35));
-    for (const HWND control : {超级列表框1, 按钮_生成, 按钮_上移, 按钮_下移, 标签1}) {
-        if (control == nullptr)
-            return false;
-    }
     font_ = createMessageFont();
-    for (const HWND control : {超级列表框1, 按钮_生成, 按钮_上移, 按钮_下移, 标签1})
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    for (const layout::Control& control : layout::kControls) {
+        const HWND created = createControl(control);
+        if (created == nullptr)
+            return false;
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    超级列表框1 = GetDlgItem(window_, layout::超级列表框1.id);
+    按钮_上移 = GetDlgItem(window_, layout::按钮_上移.id);
+    按钮_下移 = GetDlgItem(window_, layout::按钮_下移.id);
+    按钮_生成 = GetDlgItem(window_, layout::按钮_生成.id);
+    标签1 = GetDlgItem(window_, layout::标签1.id);
     rows_ = ListViewToggleList(超级列表框1);
     return true;
 }
@@ -188,22 +200,14 @@ void MainWindow::onActivate(bool active) {
 
 // Enter arrives as IDOK and is ignored; Esc arrives as IDCANCEL and closes the window.
 void MainWindow::onCommand(int id) {
-    switch (id) {
-    case kGenerateId:
+    if (id == layout::按钮_生成.id)
         onGenerateClicked();
-        break;
-    case kMoveUpId:
+    else if (id == layout::按钮_上移.id)
         onMoveUpClicked();
-        break;
-    case kMoveDownId:
+    else if (id == layout::按钮_下移.id)
         onMoveDownClicked();
-        break;
-    case IDCANCEL:
+    else if (id == IDCANCEL)
         DestroyWindow(window_);
-        break;
-    default:
-        break;
-    }
 }
 
 void MainWindow::onCreated() {

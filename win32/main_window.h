@@ -4,27 +4,18 @@
 
 #include "list_view_toggle_list.h"
 #include "model/generate_command.h"
+#include "model/main_window_layout.h"
 #include "model/row_reordering.h"
 
 #include <windows.h>
-
-#include <string>
 
 namespace kavrena {
 
 class MainWindow {
 public:
-    static constexpr int kOuterWidth = 218;
-    static constexpr int kOuterHeight = 357;
-    static constexpr int kListId = 101;
-    static constexpr int kMoveUpId = 102;
-    static constexpr int kMoveDownId = 103;
-    static constexpr int kGenerateId = 104;
-    static constexpr int kCreditsId = 105;
-
     // Creates the window and its controls, not yet visible, with the default rows in the list.
     // Throws std::runtime_error when Windows refuses the window.
-    MainWindow(InformationBox& box, WholeFileWriter& writer, std::string runDirectory);
+    MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -46,6 +37,7 @@ private:
                                             LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool createControls();
+    HWND createControl(const layout::Control& control);
     void keepOnlyMoveAndClose();
     void onActivate(bool active);
     void onCommand(int id);

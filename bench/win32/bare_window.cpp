@@ -2,11 +2,32 @@
 // that shows one Chinese label in the system's message font, and nothing else. Built a second
 // time with KAVRENA_WITH_LIST_VIEW, it shows a list view with check boxes and eighteen rows too:
 // the cost of the one control the program cannot do without.
+#include "model/main_window_layout.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <string>
+
 namespace {
+
+namespace layout = kavrena::layout;
+
+std::wstring wide(std::string_view utf8) {
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                            static_cast<int>(text.size()))));
+    return text;
+}
+
+HWND child(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style,
+           const layout::Rect& place, DWORD extendedStyle = 0) {
+    return CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                           place.left, place.top, place.width, place.height, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
@@ -26,12 +47,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = L"BareWindow";
     RegisterClassExW(&windowClass);
-    const HWND window = CreateWindowExW(
-        0, L"BareWindow", L"Bare", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
-        CW_USEDEFAULT, 218, 357, nullptr, nullptr, instance, nullptr);
-    const HWND label =
-        CreateWindowExW(0, L"STATIC", L"Varnoth倾情奉献", WS_CHILD | WS_VISIBLE | SS_CENTER, 116,
-                        265, 84, 35, window, nullptr, instance, nullptr);
+    const HWND window =
+        CreateWindowExW(0, L"BareWindow", L"Bare", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                        CW_USEDEFAULT, CW_USEDEFAULT, layout::kOuterWidth, layout::kOuterHeight,
+                        nullptr, nullptr, instance, nullptr);
+    const std::string_view firstLine = layout::kCredits.substr(0, layout::kCredits.find('\r'));
+    const HWND label = child(window, L"STATIC", wide(firstLine), SS_CENTER, layout::标签1.place);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
@@ -41,12 +62,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     const HWND list =
-        CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 8,
-                        8, 95, 314, window, nullptr, instance, nullptr);
+        child(window, WC_LISTVIEWW, L"", LVS_REPORT, layout::超级列表框1.place, WS_EX_CLIENTEDGE);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
-    column.cx = 70;
+    column.cx = layout::kListColumnWidth;
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     for (int row = 0; row < 18; ++row) {
         wchar_t text[] = L"数据";

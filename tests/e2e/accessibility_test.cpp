@@ -91,7 +91,7 @@ protected:
         fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
         program.setProcessEnvironment(environment);
         program.start(text(runDirectory / "kavrena"), QStringList{});
-        ASSERT_TRUE(input.waitForWindow(QStringLiteral("Kavrena1.4")).has_value());
+        ASSERT_TRUE(input.waitForWindow(kCaption).has_value());
     }
 
     void TearDown() override {
@@ -163,10 +163,10 @@ protected:
 TEST_F(KavrenaForAssistiveTechnology, ReadsTheWindowItsCheckableRowsAndItsButtons) {
     const QJsonObject application = tree();
     const QJsonObject frame = find(application, "frame");
-    EXPECT_EQ(frame["name"].toString(), "Kavrena1.4");
+    EXPECT_EQ(frame["name"].toString(), kCaption);
 
     const QJsonObject list = find(frame, "list");
-    EXPECT_EQ(list["name"].toString(), "名称");
+    EXPECT_EQ(list["name"].toString(), toQString(layout::kListColumnTitle));
     QStringList expectedRows;
     for (int position = 1; position <= ToggleCatalogue::entryCount(); ++position) {
         const std::string_view label = ToggleCatalogue::entryAt(position).label;
@@ -180,11 +180,14 @@ TEST_F(KavrenaForAssistiveTechnology, ReadsTheWindowItsCheckableRowsAndItsButton
         EXPECT_THAT(strings(row["actions"]), Contains("Toggle"));
     }
 
-    for (const char* caption : {"上移", "下移", "生成plist"}) {
-        const QJsonObject button = find(frame, "push button", QString::fromUtf8(caption));
-        EXPECT_THAT(strings(button["actions"]), Contains("Press")) << caption;
+    for (const layout::Control& control : layout::kControls) {
+        if (control.kind != layout::ControlKind::PushButton)
+            continue;
+        const QJsonObject button = find(frame, "push button", toQString(control.text));
+        EXPECT_THAT(strings(button["actions"]), Contains("Press")) << control.name;
     }
-    EXPECT_THAT(strings(find(frame, "push button", "生成plist")["states"]), Contains("focused"));
+    EXPECT_THAT(strings(find(frame, "push button", toQString(layout::按钮_生成.text))["states"]),
+                Contains("focused"));
 }
 
 TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse) {
@@ -192,7 +195,7 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     act("check box", "3G", "Toggle");
     act("check box", "3G", "Toggle"); // and back
     act("check box", "数据", "SetFocus");
-    act("push button", "上移", "Press");
+    act("push button", toQString(layout::按钮_上移.text), "Press");
 
     const QJsonObject list = find(
         treeOnce([](const QJsonObject& read) { return find(read, "check box")["name"] == "数据"; }),
@@ -206,7 +209,7 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     EXPECT_TRUE(heard("object:property-change:accessible-name", "数据", 0));
     EXPECT_TRUE(heard("object:property-change:accessible-name", "WIFI", 0));
 
-    act("push button", "生成plist", "Press");
+    act("push button", toQString(layout::按钮_生成.text), "Press");
     const auto box = input.waitForWindow(QStringLiteral("信息"));
     ASSERT_TRUE(box.has_value());
     input.focus(*box);

@@ -3,21 +3,35 @@
 
 #include "program_under_test.h"
 
+#include "model/main_window_layout.h"
+#include "qt/qt_text.h"
 #include "support/scratch_directory.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
 namespace kavrena::testing {
 
-// Places in the window's client area, from its fixed layout.
-inline constexpr QPoint kGenerateButton{157, 229};
-inline constexpr QPoint kMoveUpButton{157, 33};
-inline constexpr QPoint kMoveDownButton{157, 84};
+// Places in the window's client area, from its layout.
+constexpr QPoint centreOf(const layout::Control& control) {
+    return {control.place.centreX(), control.place.centreY()};
+}
+inline constexpr QPoint kGenerateButton = centreOf(layout::按钮_生成);
+inline constexpr QPoint kMoveUpButton = centreOf(layout::按钮_上移);
+inline constexpr QPoint kMoveDownButton = centreOf(layout::按钮_下移);
 // Within the top row whatever the font: its check box, and its text.
-inline constexpr QPoint kTopRowBox{17, 16};
-inline constexpr QPoint kTopRowText{60, 16};
+inline constexpr QPoint kTopRowBox{layout::超级列表框1.place.left + 9,
+                                   layout::超级列表框1.place.top + 8};
+inline constexpr QPoint kTopRowText{layout::超级列表框1.place.left + 52, kTopRowBox.y()};
+
+inline const QString kCaption = toQString(layout::kCaption);
+
+// The whole window, frame included, centred on the tests' screen.
+inline constexpr QRect kCentredWindow{(kScreenWidth - layout::kOuterWidth) / 2,
+                                      (kScreenHeight - layout::kOuterHeight) / 2,
+                                      layout::kOuterWidth, layout::kOuterHeight};
 
 class KavrenaOnX : public ::testing::Test {
 protected:
@@ -25,7 +39,7 @@ protected:
         ASSERT_TRUE(program->display().isRunning()) << "no X server";
         program->start(process, runDirectory);
         ASSERT_TRUE(process.waitForStarted(10'000));
-        const auto found = input.waitForWindow(QStringLiteral("Kavrena1.4"));
+        const auto found = input.waitForWindow(kCaption);
         ASSERT_TRUE(found.has_value()) << "the window did not appear";
         window = *found;
     }

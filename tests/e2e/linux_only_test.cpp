@@ -16,10 +16,12 @@ namespace {
 // Without a window manager the X window is the whole window.
 TEST_F(KavrenaOnX, WindowIsCentredAtItsSize) {
     const QString geometry = input.run({"getwindowgeometry", "--shell", window}).value_or("");
-    EXPECT_TRUE(geometry.contains("X=403\n") && geometry.contains("Y=205\n"))
-        << geometry.toStdString();
-    EXPECT_TRUE(geometry.contains("WIDTH=218\n") && geometry.contains("HEIGHT=357"))
-        << geometry.toStdString();
+    const QString expected = QStringLiteral("X=%1\nY=%2\nWIDTH=%3\nHEIGHT=%4")
+                                 .arg(kCentredWindow.x())
+                                 .arg(kCentredWindow.y())
+                                 .arg(kCentredWindow.width())
+                                 .arg(kCentredWindow.height());
+    EXPECT_TRUE(geometry.contains(expected)) << geometry.toStdString();
 }
 
 // Gives the tree to a user who is not root, as if that user had installed it.
@@ -99,7 +101,7 @@ TEST_P(KavrenaForOneUser, SavesBesideItselfAsThatUser) {
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral("setpriv"),
                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", text(executable)});
-    const auto window = input.waitForWindow(QStringLiteral("Kavrena1.4"));
+    const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
     input.clickAt(*window, kGenerateButton.x(), kGenerateButton.y());
     const auto box = input.waitForWindow(QStringLiteral("信息"));

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // What a window manager shows as titles: the captions exactly, nothing added.
 TEST_F(KavrenaOnX, WindowAndBoxesShowExactlyTheirCaptions) {
-    EXPECT_EQ(input.shownTitle(window), "Kavrena1.4");
+    EXPECT_EQ(input.shownTitle(window), kCaption);
     click(kGenerateButton);
     const auto box = input.waitForWindow(QStringLiteral("信息"));
     ASSERT_TRUE(box.has_value());

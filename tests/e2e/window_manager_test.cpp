@@ -29,8 +29,6 @@ struct WindowManager {
     const char* name;
     // Whether it takes minimising away from a window whose Motif hints do not allow it.
     bool honoursMotifFunctions;
-    // The keys with which its user makes the active window full screen, if it has any.
-    const char* fullScreenKeys;
 };
 
 void PrintTo(const WindowManager& manager, std::ostream* out) {
@@ -143,8 +141,7 @@ protected:
 TEST_P(KavrenaUnderAWindowManager, OuterSizeIncludesTheFrameAndStaysCentred) {
     std::vector<int> frame;
     auto expectedClient = [&] {
-        return QRect(403 + frame[0], 205 + frame[2], 218 - frame[0] - frame[1],
-                     357 - frame[2] - frame[3]);
+        return kCentredWindow.adjusted(frame[0], frame[2], -frame[1], -frame[3]);
     };
     const bool framedAtItsSize = holdsSteadily([&] {
         frame = cardinals(property(window, "_NET_FRAME_EXTENTS"));
@@ -191,7 +188,7 @@ TEST_P(KavrenaUnderAWindowManager, StaysWhereItWasAtItsSizeWhateverTheWindowMana
     QRect placed;
     ASSERT_TRUE(holdsSteadily([&] {
         placed = clientAreaOf(window);
-        return placed.topLeft() != QPoint(403, 205) && placed.x() < 403 && isShownNormally(window);
+        return placed.x() < kCentredWindow.x() && isShownNormally(window);
     })) << "the window could not be moved";
 
     const QString id = window;
@@ -228,8 +225,8 @@ TEST_P(KavrenaUnderAWindowManager, ABoxThatIsMinimisedComesBackAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, KavrenaUnderAWindowManager,
-                         ::testing::Values(WindowManager{"openbox", false, nullptr},
-                                           WindowManager{"icewm", true, "alt+F11"}),
+                         ::testing::Values(WindowManager{"openbox", false},
+                                           WindowManager{"icewm", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -19,19 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-constexpr long kCaption = 0xC00000, kSystemMenu = 0x80000, kSizingFrame = 0x40000,
+constexpr long kCaptionStyle = 0xC00000, kSystemMenu = 0x80000, kSizingFrame = 0x40000,
                kMinimiseBox = 0x20000, kMaximiseBox = 0x10000;
-constexpr int kListId = 101, kGenerateId = 104;
+constexpr int kListId = layout::超级列表框1.id, kGenerateId = layout::按钮_生成.id;
 
-// The probe's "name=value" lines about the main window.
+// What the probe says of the main window.
 std::map<QString, QString> describeWindow() {
-    std::map<QString, QString> fields;
-    for (const QString& line : runProbe({"window"}).value_or("").split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            fields[line.left(equals)] = line.mid(equals + 1);
-    }
-    return fields;
+    return nameValueLines(runProbe({"window"}).value_or(""));
 }
 
 // Wine hands the focus on a moment after X does: wait until it is where it should be.
@@ -54,11 +48,15 @@ TEST_F(KavrenaOnWindows, OuterFrameIsCentredWithItsIconOnlyACloseButtonAndTheFoc
     auto fields = describeWindowOnceFocused(kGenerateId);
     const QStringList screen = fields["screen"].split('x');
     ASSERT_EQ(screen.size(), 2);
-    const int left = (screen[0].toInt() - 218) / 2;
-    const int top = (screen[1].toInt() - 357) / 2;
-    EXPECT_EQ(fields["outer"], QString("%1,%2,218x357").arg(left).arg(top));
+    const int left = (screen[0].toInt() - layout::kOuterWidth) / 2;
+    const int top = (screen[1].toInt() - layout::kOuterHeight) / 2;
+    EXPECT_EQ(fields["outer"], QString("%1,%2,%3x%4")
+                                   .arg(left)
+                                   .arg(top)
+                                   .arg(layout::kOuterWidth)
+                                   .arg(layout::kOuterHeight));
     const long style = fields["style"].toLong(nullptr, 16);
-    EXPECT_EQ(style & (kCaption | kSystemMenu), kCaption | kSystemMenu);
+    EXPECT_EQ(style & (kCaptionStyle | kSystemMenu), kCaptionStyle | kSystemMenu);
     EXPECT_EQ(style & (kSizingFrame | kMinimiseBox | kMaximiseBox), 0) << std::hex << style;
     EXPECT_EQ(fields["focus"], QString::number(kGenerateId));
     EXPECT_EQ(fields["active"], "1");
@@ -141,7 +139,7 @@ TEST(KavrenaInADriveRoot, WritesTheFileInThatRootWithOneBackslash) {
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral("wine"), {QStringLiteral("K:\\kavrena.exe")});
-    const auto window = input.waitForWindow(QStringLiteral("Kavrena1.4"));
+    const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value());
     input.clickAt(*window, kGenerateButton.x(), kGenerateButton.y());
     const auto box = input.waitForWindow(QStringLiteral("信息"));

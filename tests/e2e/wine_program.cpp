@@ -14,11 +14,9 @@ QProcessEnvironment readSessionEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(name);
-    for (const QString& line : QString::fromUtf8(script.readAllStandardOutput()).split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            environment.insert(line.left(equals), line.mid(equals + 1));
-    }
+    for (const auto& [name, value] :
+         nameValueLines(QString::fromUtf8(script.readAllStandardOutput())))
+        environment.insert(name, value);
     return environment;
 }
 

@@ -6,13 +6,23 @@
 
 namespace kavrena::testing {
 
+std::map<QString, QString> nameValueLines(const QString& output) {
+    std::map<QString, QString> fields;
+    for (const QString& line : output.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            fields[line.left(equals)] = line.mid(equals + 1);
+    }
+    return fields;
+}
+
 VirtualDisplay::VirtualDisplay() {
     // Xvfb picks a free display and writes its number on the given descriptor.
     server_.setProgram(QStringLiteral("Xvfb"));
     server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                           QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp")});
+                          QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start();
     if (!server_.waitForStarted(10'000))

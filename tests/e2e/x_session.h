@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace kavrena::testing {
@@ -13,6 +14,13 @@ namespace kavrena::testing {
 // How long a test waits for what the program must do: a wait ends as soon as it happens, and
 // this is long enough for a sanitizer build starting beside the rest of the suite on 2 cores.
 inline constexpr int kPatienceMs = 30'000;
+
+// The size of the screens the tests start.
+inline constexpr int kScreenWidth = 1024;
+inline constexpr int kScreenHeight = 768;
+
+// The "name=value" lines of a program's output; other lines are passed over.
+std::map<QString, QString> nameValueLines(const QString& output);
 
 class VirtualDisplay {
 public:

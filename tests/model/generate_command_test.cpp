@@ -80,31 +80,37 @@ TEST(BuildDocumentOnEmptyList, GivesTheEmptyDocument) {
 }
 
 struct PathCase {
-    const char* executable;
+    std::string executable;
     char separator;
-    const char* runDirectory;
-    const char* settingsFile;
+    std::string runDirectory;
+    std::string settingsFile;
 };
 
 void PrintTo(const PathCase& c, std::ostream* out) {
     *out << c.executable;
 }
 
-class RunDirectory : public ::testing::TestWithParam<PathCase> {};
+class RunDirectoryOf : public ::testing::TestWithParam<PathCase> {};
 
-TEST_P(RunDirectory, IsCutAtTheLastSeparatorAndJoinedWithOne) {
+TEST_P(RunDirectoryOf, IsCutAtTheLastSeparatorAndJoinedWithOne) {
     const PathCase& c = GetParam();
-    const std::string runDirectory = runDirectoryFromExecutablePath(c.executable, c.separator);
-    EXPECT_EQ(runDirectory, c.runDirectory);
-    EXPECT_EQ(GenerateCommand::outputPath(runDirectory, c.separator), c.settingsFile);
+    const RunDirectory runDirectory = runDirectoryFromExecutablePath(c.executable, c.separator);
+    EXPECT_EQ(runDirectory.path, c.runDirectory);
+    EXPECT_EQ(runDirectory.separator, c.separator);
+    EXPECT_EQ(GenerateCommand::outputPath(runDirectory), c.settingsFile);
 }
 
+const std::string kLongWindowsDirectory = "C:\\" + std::string(300, 'd');
+
 INSTANTIATE_TEST_SUITE_P(
-    Paths, RunDirectory,
+    Paths, RunDirectoryOf,
     ::testing::Values(PathCase{"C:\\kavrena.exe", '\\', "C:", "C:\\WeeWindowListSetting.plist"},
-                      PathCase{"D:\\Tools\\Kavrena 1.4\\kavrena.exe", '\\',
-                               "D:\\Tools\\Kavrena 1.4",
-                               "D:\\Tools\\Kavrena 1.4\\WeeWindowListSetting.plist"},
+                      PathCase{"D:\\工具\\Kavrena 1.4\\kavrena.exe", '\\', "D:\\工具\\Kavrena 1.4",
+                               "D:\\工具\\Kavrena 1.4\\WeeWindowListSetting.plist"},
+                      PathCase{"\\\\server\\share\\kavrena.exe", '\\', "\\\\server\\share",
+                               "\\\\server\\share\\WeeWindowListSetting.plist"},
+                      PathCase{kLongWindowsDirectory + "\\kavrena.exe", '\\', kLongWindowsDirectory,
+                               kLongWindowsDirectory + "\\WeeWindowListSetting.plist"},
                       PathCase{"/opt/kavrena/bin/kavrena", '/', "/opt/kavrena/bin",
                                "/opt/kavrena/bin/WeeWindowListSetting.plist"},
                       PathCase{"/home/李/测试 目录/kavrena", '/', "/home/李/测试 目录",
@@ -118,7 +124,7 @@ protected:
     InMemoryToggleList rows;
     RecordingWriter writer;
     RecordingBox box;
-    GenerateCommand command{rows, writer, box, "/srv/run dir"};
+    GenerateCommand command{rows, writer, box, {"/srv/run dir", '/'}};
 };
 
 TEST_F(Execute, WritesTheDocumentBesideTheProgramAndReportsSuccess) {

@@ -46,10 +46,16 @@ PanelSettingsDocument everyCatalogueKey(int visible) {
     return document;
 }
 
-TEST(PanelSettingsDocument, PublishedIdentifiersFixTheHeaderAtItsLength) {
-    EXPECT_EQ(std::string_view("http://www.apple.com/DTDs/PropertyList-1.0.dtd").size(), 46u);
-    EXPECT_EQ(kExpectedHeader.size(), 173u);
-    EXPECT_EQ(kWifiEntry.size(), 213u);
+// The worked example: the header with the published 46-character system identifier is 173
+// bytes, the wifi entry 213 and the footer 19, each in its place.
+TEST(PanelSettingsDocument, WorkedExampleForWifiAtItsPublishedLengths) {
+    const PanelSettingsDocument document = documentOf({{"wifi", 1}});
+    const std::string text = document.toText();
+    ASSERT_EQ(text.size(), 173u + 213u + 19u);
+    EXPECT_EQ(document.byteCount(), text.size());
+    EXPECT_EQ(text.substr(0, 173), kExpectedHeader);
+    EXPECT_EQ(text.substr(173, 213), kWifiEntry);
+    EXPECT_EQ(text.substr(173 + 213), kExpectedFooter);
 }
 
 TEST(PanelSettingsDocument, EmptyDocumentIsHeaderAndFooter) {
@@ -61,10 +67,6 @@ TEST(PanelSettingsDocument, EmptyDocumentIsHeaderAndFooter) {
                                        ::testing::StartsWith("<!DOCTYPE plist PUBLIC"),
                                        "<plist version=\"1.0\">", "<array>", "\t", "</array>",
                                        "</plist>"));
-}
-
-TEST(PanelSettingsDocument, WorkedExampleForWifi) {
-    EXPECT_EQ(documentOf({{"wifi", 1}}).toText(), kExpectedHeader + kWifiEntry + kExpectedFooter);
 }
 
 TEST(PanelSettingsDocument, EntryLengthGrowsThreeBytesPerKeyByteAndNotWithTheDigit) {

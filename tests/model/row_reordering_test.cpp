@@ -1,6 +1,7 @@
 #include "model/row_reordering.h"
 
 #include "model/in_memory_toggle_list.h"
+#include "support/default_rows.h"
 #include "support/recording_services.h"
 
 #include <gmock/gmock.h>
@@ -11,22 +12,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Selection = InMemoryToggleList::Selection;
-
-std::vector<std::string> labels(const ToggleList& rows) {
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(rows.rowCount()));
-    for (int row = 0; row < rows.rowCount(); ++row)
-        texts.push_back(rows.text(row));
-    return texts;
-}
-
-std::vector<bool> ticks(const ToggleList& rows) {
-    std::vector<bool> states;
-    states.reserve(static_cast<std::size_t>(rows.rowCount()));
-    for (int row = 0; row < rows.rowCount(); ++row)
-        states.push_back(rows.isTicked(row));
-    return states;
-}
 
 class RowReorderingTest : public ::testing::Test {
 protected:

@@ -1,24 +1,13 @@
 #include "qt/list_view_toggle_list.h"
 
-#include "support/toggle_list_contract.h"
 #include "qt/panel_list_view.h"
+#include "support/qt_list_view_points.h"
+#include "support/toggle_list_contract.h"
 
-#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace kavrena::testing {
 namespace {
-
-// Where a person clicks to tick a row: the centre of its check box.
-QPoint checkBoxCentre(QListWidget& view, int row) {
-    QStyleOptionViewItem option;
-    option.initFrom(&view);
-    option.rect = view.visualItemRect(view.item(row));
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    return view.style()
-        ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view)
-        .center();
-}
 
 class ListViewUnderTest final : public ToggleListUnderTest {
 public:

@@ -2,8 +2,9 @@
 
 #include "qt/panel_list_view.h"
 #include "qt/qt_information_box.h"
-#include "support/default_rows.h"
-#include "support/plist_reader.h"
+#include "qt/qt_text.h"
+#include "support/main_window_contract.h"
+#include "support/qt_list_view_points.h"
 #include "support/recording_services.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 #include <gmock/gmock.h>
 
@@ -27,6 +29,79 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The Qt window under the rules both programs' windows obey.
+class QtWindowUnderTest final : public MainWindowUnderTest {
+public:
+    QtWindowUnderTest(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory)
+        : window_(box, writer, std::move(runDirectory)) {
+        window_.showCentred();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+
+    ToggleList& rows() override { return rows_; }
+    bool isOpen() const override { return window_.isVisible(); }
+    std::string caption() const override { return toUtf8(window_.windowTitle()); }
+    layout::Rect outerFrame() const override { return toLayoutRect(window_.frameGeometry()); }
+    layout::Rect primaryScreen() const override {
+        return toLayoutRect(QGuiApplication::primaryScreen()->geometry());
+    }
+    layout::Rect placeOf(const layout::Control& control) const override {
+        return toLayoutRect(widget(control).geometry());
+    }
+    std::string textOf(const layout::Control& control) const override {
+        QString text;
+        if (const auto* button = qobject_cast<const QPushButton*>(&widget(control)))
+            text = button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(&widget(control)))
+            text = label->text();
+        return toUtf8(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    }
+    bool isTabStop(const layout::Control& control) const override {
+        return (widget(control).focusPolicy() & Qt::TabFocus) != 0;
+    }
+    bool isShownAndEnabled(const layout::Control& control) const override {
+        return widget(control).isVisible() && widget(control).isEnabled();
+    }
+    std::string focusedControl() const override {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? toUtf8(focus->objectName()) : std::string();
+    }
+    void focus(const layout::Control& control) override { widget(control).setFocus(); }
+    void press(Key key) override {
+        static const std::map<Key, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+            {Key::Tab, {Qt::Key_Tab, {}}},       {Key::ShiftTab, {Qt::Key_Tab, Qt::ShiftModifier}},
+            {Key::Enter, {Qt::Key_Return, {}}},  {Key::Space, {Qt::Key_Space, {}}},
+            {Key::Escape, {Qt::Key_Escape, {}}}, {Key::F1, {Qt::Key_F1, {}}}};
+        const auto& [qtKey, modifiers] = keys.at(key);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &window_, qtKey, modifiers);
+    }
+    void click(const layout::Control& button) override {
+        QTest::mouseClick(&widget(button), Qt::LeftButton);
+    }
+
+private:
+    static layout::Rect toLayoutRect(const QRect& rect) {
+        return {rect.x(), rect.y(), rect.width(), rect.height()};
+    }
+    QWidget& widget(const layout::Control& control) const {
+        return *window_.findChild<QWidget*>(toQString(control.name));
+    }
+
+    MainWindow window_;
+    ListViewToggleList rows_{*window_.超级列表框1};
+};
+
+INSTANTIATE_TEST_SUITE_P(Qt, MainWindowContract,
+                         ::testing::Values(MainWindowImplementation{
+                             "MainWindow",
+                             [](InformationBox& box, WholeFileWriter& writer, RunDirectory where) {
+                                 return std::make_unique<QtWindowUnderTest>(box, writer,
+                                                                            std::move(where));
+                             }}),
+                         windowImplementationName);
+
+// What only the Qt window has: the user's mouse on its rows, its drawing, its flags and its boxes.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,25 +121,14 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    std::vector<std::string> labels() {
-        std::vector<std::string> texts;
-        texts.reserve(static_cast<std::size_t>(rows.rowCount()));
-        for (int row = 0; row < rows.rowCount(); ++row)
-            texts.push_back(rows.text(row));
-        return texts;
-    }
 
     RecordingBox box;
     RecordingWriter writer;
-    MainWindow window{box, writer, "/run"};
+    MainWindow window{box, writer, {"/run", '/'}};
     ListViewToggleList rows{*window.超级列表框1};
 };
 
-TEST_F(MainWindowTest, StartsCentredWithItsFixedFrameAndCaption) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(window.frameGeometry(),
-              QRect((screen.width() - 218) / 2, (screen.height() - 357) / 2, 218, 357));
-    EXPECT_EQ(window.windowTitle(), "Kavrena1.4");
+TEST_F(MainWindowTest, AsksForACloseButtonAloneAndAFixedSize) {
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
@@ -74,100 +138,9 @@ TEST_F(MainWindowTest, StartsCentredWithItsFixedFrameAndCaption) {
     EXPECT_EQ(window.windowType(), Qt::Window);
 }
 
-TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThemWithoutOverlapping) {
-    const std::vector<std::pair<QWidget*, QRect>> layout = {{window.超级列表框1, {8, 8, 95, 314}},
-                                                            {window.按钮_上移, {121, 21, 72, 24}},
-                                                            {window.按钮_下移, {121, 72, 72, 24}},
-                                                            {window.按钮_生成, {121, 217, 72, 24}},
-                                                            {window.标签1, {116, 265, 84, 35}}};
-    for (const auto& [control, place] : layout) {
-        EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
-        EXPECT_TRUE(control->isVisible() && control->isEnabled());
-        for (const auto& [other, otherPlace] : layout)
-            EXPECT_TRUE(control == other || !control->geometry().intersects(other->geometry()));
-    }
-    EXPECT_EQ(window.findChild<QWidget*>("超级列表框1"), window.超级列表框1);
-    EXPECT_EQ(window.findChild<QWidget*>("按钮_生成"), window.按钮_生成);
-    EXPECT_EQ(window.按钮_上移->text(), "上移");
-    EXPECT_EQ(window.按钮_下移->text(), "下移");
-    EXPECT_EQ(window.按钮_生成->text(), "生成plist");
-    EXPECT_TRUE(window.标签1->text().startsWith("Varnoth倾情奉献\n"));
-    EXPECT_TRUE(window.标签1->text().endsWith("\n2012.07.16"));
+TEST_F(MainWindowTest, CreditsAreCentredFromTheTopAndWrapped) {
     EXPECT_EQ(window.标签1->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     EXPECT_TRUE(window.标签1->wordWrap());
-}
-
-TEST_F(MainWindowTest, StartsWithEighteenTickedRowsNoneSelectedAndFocusOnGenerate) {
-    ASSERT_EQ(rows.rowCount(), 18);
-    EXPECT_EQ(rows.text(0), "WIFI");
-    EXPECT_EQ(rows.text(17), "关机");
-    for (int row = 0; row < 18; ++row)
-        EXPECT_TRUE(rows.isTicked(row));
-    EXPECT_EQ(rows.selectedCount(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), window.按钮_生成);
-}
-
-TEST_F(MainWindowTest, SpaceAtOnceGeneratesTheDefaultDocument) {
-    press(Qt::Key_Space);
-    EXPECT_EQ(writer.writes, 1);
-    EXPECT_EQ(writer.lastPath, "/run/WeeWindowListSetting.plist");
-    EXPECT_EQ(writer.lastBytes, defaultDocument());
-    ASSERT_EQ(box.shown.size(), 1u);
-    EXPECT_EQ(box.shown[0].caption, "信息");
-    EXPECT_EQ(box.shown[0].text, GenerateCommand::kSuccessMessage);
-}
-
-TEST_F(MainWindowTest, TabCyclesTheThreeButtonsBothWays) {
-    const std::vector<QWidget*> forward = {window.按钮_上移, window.按钮_下移, window.按钮_生成,
-                                           window.按钮_上移};
-    for (QWidget* next : forward) {
-        press(Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
-    }
-    const std::vector<QWidget*> backward = {window.按钮_生成, window.按钮_下移, window.按钮_上移,
-                                            window.按钮_生成};
-    for (QWidget* next : backward) {
-        press(Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), next);
-    }
-}
-
-TEST_F(MainWindowTest, TabLeavesTheListForGenerateAndShiftTabForMoveDown) {
-    clickRow(2);
-    ASSERT_EQ(QApplication::focusWidget(), window.超级列表框1);
-    press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), window.按钮_生成);
-    clickRow(2);
-    press(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), window.按钮_下移);
-}
-
-TEST_F(MainWindowTest, EscapeClosesTheWindowFromAButton) {
-    press(Qt::Key_Escape);
-    EXPECT_FALSE(window.isVisible());
-}
-
-TEST_F(MainWindowTest, EscapeClosesTheWindowFromTheList) {
-    clickRow(4);
-    press(Qt::Key_Escape);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(writer.writes, 0);
-}
-
-TEST_F(MainWindowTest, EnterAndF1DoNothingWhereverTheFocusIs) {
-    clickRow(3);
-    for (QWidget* target :
-         {static_cast<QWidget*>(window.超级列表框1), static_cast<QWidget*>(window.按钮_生成),
-          static_cast<QWidget*>(window.按钮_上移)}) {
-        target->setFocus();
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F1})
-            press(key);
-    }
-    EXPECT_EQ(writer.writes, 0);
-    EXPECT_THAT(box.shown, IsEmpty());
-    EXPECT_EQ(rows.text(3), "清理");
-    EXPECT_THAT(rows.selectedRows(), ElementsAre(3));
-    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(MainWindowTest, ControlAndShiftClicksNeverSelectASecondRow) {
@@ -222,75 +195,10 @@ TEST_F(MainWindowTest, SelectionIsDrawnBehindTheTextAndOnlyWhileTheListHasTheFoc
 }
 
 TEST_F(MainWindowTest, ClickingABoxTogglesTheTickAndRunsNoCommand) {
-    QStyleOptionViewItem option;
-    option.initFrom(&list());
-    option.rect = rowRect(6);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QPoint box6 =
-        list()
-            .style()
-            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list())
-            .center();
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, box6);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, checkBoxCentre(list(), 6));
     EXPECT_FALSE(rows.isTicked(6));
     EXPECT_EQ(writer.writes, 0);
     EXPECT_THAT(box.shown, IsEmpty());
-}
-
-TEST_F(MainWindowTest, MoveButtonsWithNothingSelectedLeaveEverythingAlone) {
-    press(Qt::Key_Tab); // onto 上移
-    press(Qt::Key_Space);
-    press(Qt::Key_Tab); // onto 下移
-    press(Qt::Key_Space);
-    EXPECT_EQ(QApplication::focusWidget(), window.按钮_下移);
-    EXPECT_THAT(box.shown, IsEmpty());
-    EXPECT_EQ(rows.text(0), "WIFI");
-}
-
-TEST_F(MainWindowTest, SeventeenUpsBringTheBottomLabelToTheTopAndTheEighteenthIsRefused) {
-    const std::vector<std::string> before = labels();
-    clickRow(17);
-    for (int clickCount = 0; clickCount < 17; ++clickCount)
-        click(window.按钮_上移);
-    std::vector<std::string> expected = {"关机"};
-    expected.insert(expected.end(), before.begin(), before.end() - 1);
-    EXPECT_EQ(labels(), expected);
-    EXPECT_THAT(rows.selectedRows(), ElementsAre(0));
-    EXPECT_EQ(QApplication::focusWidget(), window.超级列表框1);
-    EXPECT_THAT(box.shown, IsEmpty());
-
-    click(window.按钮_上移);
-    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到顶啦！", "提示"}));
-    EXPECT_EQ(labels(), expected);
-    EXPECT_EQ(QApplication::focusWidget(), window.超级列表框1);
-}
-
-TEST_F(MainWindowTest, UpThenDownRestoresTextsSelectionAndTicks) {
-    clickRow(5);
-    press(Qt::Key_Space); // unticks row 5
-    const std::vector<std::string> before = labels();
-    click(window.按钮_上移);
-    click(window.按钮_下移);
-    EXPECT_EQ(labels(), before);
-    EXPECT_THAT(rows.selectedRows(), ElementsAre(5));
-    EXPECT_FALSE(rows.isTicked(5));
-    EXPECT_TRUE(rows.isTicked(4));
-}
-
-TEST_F(MainWindowTest, GeneratedDocumentFollowsMovedLabelsAndPositionalTicks) {
-    clickRow(0);
-    press(Qt::Key_Space); // the top position is unticked
-    clickRow(17);
-    for (int clickCount = 0; clickCount < 17; ++clickCount)
-        click(window.按钮_上移);
-    click(window.按钮_生成);
-
-    const auto panels = parsePanelList(writer.lastBytes);
-    ASSERT_TRUE(panels.has_value());
-    std::vector<ParsedPanel> expected = {expectedPanel("shutdown", 0)};
-    for (int position = 1; position <= 17; ++position)
-        expected.push_back(expectedPanel(ToggleCatalogue::entryAt(position).key.word(), 1));
-    EXPECT_EQ(*panels, expected);
 }
 
 // Runs the check on the message box once it is open: the box's own loop runs the timer.
@@ -315,7 +223,7 @@ private:
 TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
     QtInformationBox box;
     RecordingWriter writer;
-    MainWindow window(box, writer, "/run");
+    MainWindow window(box, writer, {"/run", '/'});
     window.showCentred();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -423,7 +331,7 @@ TEST_F(MainWindowTest, AssistiveTechnologyTicksAndSelectsRowsAndReadsThemBack) {
     click(window.按钮_上移);
 
     EXPECT_FALSE(rows.isTicked(6));
-    EXPECT_EQ(labels().at(0), "数据");
+    EXPECT_EQ(rows.text(0), "数据");
     EXPECT_THAT(rows.selectedRows(), ElementsAre(0));
     const QAccessible::State unticked = list->child(6)->state();
     EXPECT_TRUE(unticked.checkable && !unticked.checked);

@@ -1,10 +1,11 @@
 // A thousand saves in one running program: every file exact, memory flat.
 #include "qt/main_window.h"
 
+#include "qt/panel_list_view.h"
 #include "qt/save_file_writer.h"
 #include "support/default_rows.h"
+#include "support/recording_services.h"
 #include "support/scratch_directory.h"
-#include "qt/panel_list_view.h"
 
 #include <QPushButton>
 
@@ -15,14 +16,6 @@
 
 namespace kavrena::testing {
 namespace {
-
-class CountingBox final : public InformationBox {
-public:
-    void show(std::string_view text, std::string_view) override {
-        failures += text == GenerateCommand::kSuccessMessage ? 0 : 1;
-    }
-    int failures = 0;
-};
 
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -36,7 +29,7 @@ TEST(ManySaves, AThousandGenerateClicksWriteExactFilesInFlatMemory) {
     ScratchDirectory scratch;
     CountingBox box;
     SaveFileWriter writer;
-    MainWindow window(box, writer, scratch.path().string());
+    MainWindow window(box, writer, {scratch.path().string(), '/'});
     window.showCentred();
     ListViewToggleList rows(*window.超级列表框1);
     const std::string defaults = defaultDocument();

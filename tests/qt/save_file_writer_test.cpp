@@ -19,10 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-std::span<const std::byte> asBytes(const std::string& text) {
-    return std::as_bytes(std::span(text.data(), text.size()));
-}
-
 class SaveFileWriterOnDisk : public ::testing::Test {
 protected:
     bool write(const std::string& content) {
@@ -116,7 +112,7 @@ TEST(GenerateIntoRealDirectory, WritesTheDefaultDocumentIntoADirectoryWithChines
     fillDefaultRows(rows);
     SaveFileWriter writer;
     RecordingBox box;
-    GenerateCommand(rows, writer, box, runDirectory.string()).execute();
+    GenerateCommand(rows, writer, box, {runDirectory.string(), '/'}).execute();
 
     EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"),
               GenerateCommand::buildDocument(rows).toText());
@@ -129,7 +125,7 @@ TEST(GenerateIntoRealDirectory, ReportsFailureForAMissingDirectory) {
     InMemoryToggleList rows;
     SaveFileWriter writer;
     RecordingBox box;
-    GenerateCommand(rows, writer, box, (scratch.path() / "gone").string()).execute();
+    GenerateCommand(rows, writer, box, {(scratch.path() / "gone").string(), '/'}).execute();
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].text, GenerateCommand::kFailureMessage);
 }

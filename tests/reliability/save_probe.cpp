@@ -10,6 +10,7 @@
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "qt/save_file_writer.h"
+#include "support/recording_services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,14 +20,6 @@
 namespace {
 
 using namespace kavrena;
-
-class RememberingBox final : public InformationBox {
-public:
-    void show(std::string_view text, std::string_view) override {
-        succeeded = text == GenerateCommand::kSuccessMessage;
-    }
-    bool succeeded = false;
-};
 
 // Document a is the default list; b has every row unticked and the order reversed.
 InMemoryToggleList rowsFor(char variant) {
@@ -44,14 +37,14 @@ InMemoryToggleList rowsFor(char variant) {
 bool saveOnce(const std::string& directory, char variant, int failAt, int error, int* calls) {
     const InMemoryToggleList rows = rowsFor(variant);
     SaveFileWriter writer;
-    RememberingBox box;
-    GenerateCommand command(rows, writer, box, directory);
+    kavrena::testing::CountingBox box;
+    GenerateCommand command(rows, writer, box, {directory, '/'});
     if (calls != nullptr && kavrena_faults_arm != nullptr)
         kavrena_faults_arm(failAt, error);
     command.execute();
     if (calls != nullptr && kavrena_faults_disarm != nullptr)
         *calls = kavrena_faults_disarm();
-    return box.succeeded;
+    return box.shown == 1 && box.failures == 0;
 }
 
 int usage() {

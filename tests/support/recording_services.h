@@ -1,6 +1,7 @@
 // Stand-ins for the platform that remember what the commands asked of it.
 #pragma once
 
+#include "model/generate_command.h"
 #include "model/platform_services.h"
 
 #include <string>
@@ -20,6 +21,17 @@ public:
         shown.push_back({std::string(text), std::string(caption)});
     }
     std::vector<ShownMessage> shown;
+};
+
+// Keeps no texts, only counts: for runs of many commands, whose memory is measured.
+class CountingBox final : public InformationBox {
+public:
+    void show(std::string_view text, std::string_view) override {
+        ++shown;
+        failures += text == GenerateCommand::kSuccessMessage ? 0 : 1;
+    }
+    long shown = 0;
+    long failures = 0;
 };
 
 class RecordingWriter final : public WholeFileWriter {

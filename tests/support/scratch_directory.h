@@ -1,8 +1,10 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& file);
+// The text's bytes, as a file writer takes them.
+inline std::span<const std::byte> asBytes(const std::string& text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
 void writeFile(const std::filesystem::path& file, const std::string& content);
 
 #ifndef _WIN32

@@ -1,4 +1,5 @@
 // The ToggleList rules on the Windows list view, with the user's click on a row's check box.
+#include "model/main_window_layout.h"
 #include "support/toggle_list_contract.h"
 #include "win32/list_view_toggle_list.h"
 
@@ -12,7 +13,9 @@ public:
     Win32ListViewUnderTest()
         : parent_(CreateWindowExW(0, WC_STATICW, L"", WS_OVERLAPPED, 0, 0, 200, 400, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr))
-        , view_(createPanelListView(parent_, 1, RECT{8, 8, 103, 322}))
+        , view_(createPanelListView(
+              parent_, 1,
+              RECT{0, 0, layout::超级列表框1.place.width, layout::超级列表框1.place.height}))
         , list_(view_) {}
     ~Win32ListViewUnderTest() override { DestroyWindow(parent_); }
     Win32ListViewUnderTest(const Win32ListViewUnderTest&) = delete;

@@ -2,13 +2,15 @@
 // click runs. Keys go through the same dialog handling as in the program's message loop.
 #include "win32/main_window.h"
 
-#include "support/default_rows.h"
+#include "support/main_window_contract.h"
 #include "support/recording_services.h"
+#include "win32/wide_text.h"
 
 #include <commctrl.h>
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <vector>
 
 namespace kavrena::testing {
@@ -24,7 +26,7 @@ std::wstring windowText(HWND window) {
 }
 
 // The control's place in its parent's client area.
-RECT placeOf(HWND control) {
+RECT placeInParent(HWND control) {
     RECT place{};
     GetWindowRect(control, &place);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
@@ -45,47 +47,108 @@ void processPendingMessages() {
     }
 }
 
+// A key pressed and released where the focus is, handled as the message loop handles it.
+void pressKey(HWND window, UINT key, bool shift = false) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG msg{GetFocus(), message, key, message == WM_KEYUP ? 0xC0000001 : 1, 0, {}};
+        if (!IsDialogMessageW(window, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        processPendingMessages();
+    }
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+layout::Rect toLayoutRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The Windows window under the rules both programs' windows obey.
+class Win32WindowUnderTest final : public MainWindowUnderTest {
+public:
+    Win32WindowUnderTest(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory)
+        : window_(box, writer, std::move(runDirectory))
+        , handle_(window_.handle()) {
+        window_.showCentred();
+    }
+
+    ToggleList& rows() override { return window_.rows(); }
+    bool isOpen() const override { return IsWindow(handle_) != 0; }
+    std::string caption() const override { return toUtf8(windowText(handle_)); }
+    layout::Rect outerFrame() const override {
+        RECT outer{};
+        GetWindowRect(handle_, &outer);
+        return toLayoutRect(outer);
+    }
+    layout::Rect primaryScreen() const override {
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    layout::Rect placeOf(const layout::Control& control) const override {
+        return toLayoutRect(placeInParent(child(control)));
+    }
+    std::string textOf(const layout::Control& control) const override {
+        return toUtf8(windowText(child(control)));
+    }
+    bool isTabStop(const layout::Control& control) const override {
+        return hasStyle(child(control), WS_TABSTOP);
+    }
+    bool isShownAndEnabled(const layout::Control& control) const override {
+        return IsWindowVisible(child(control)) && IsWindowEnabled(child(control));
+    }
+    std::string focusedControl() const override {
+        const HWND focus = GetFocus();
+        for (const layout::Control& control : layout::kControls) {
+            if (focus != nullptr && focus == child(control))
+                return std::string(control.name);
+        }
+        return {};
+    }
+    void focus(const layout::Control& control) override { SetFocus(child(control)); }
+    void press(Key key) override {
+        static const std::map<Key, UINT> keys = {{Key::Tab, VK_TAB},       {Key::ShiftTab, VK_TAB},
+                                                 {Key::Enter, VK_RETURN},  {Key::Space, VK_SPACE},
+                                                 {Key::Escape, VK_ESCAPE}, {Key::F1, VK_F1}};
+        pressKey(handle_, keys.at(key), key == Key::ShiftTab);
+    }
+    void click(const layout::Control& button) override {
+        SendMessageW(child(button), BM_CLICK, 0, 0);
+        processPendingMessages();
+    }
+
+private:
+    HWND child(const layout::Control& control) const { return GetDlgItem(handle_, control.id); }
+
+    MainWindow window_;
+    HWND handle_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Win32, MainWindowContract,
+                         ::testing::Values(MainWindowImplementation{
+                             "MainWindow",
+                             [](InformationBox& box, WholeFileWriter& writer, RunDirectory where) {
+                                 return std::make_unique<Win32WindowUnderTest>(box, writer,
+                                                                               std::move(where));
+                             }}),
+                         windowImplementationName);
+
+// What only the Windows window has: its styles, its system menu, its font and its list view's
+// own settings, and the focus it keeps across a loss of the activation.
 class Win32MainWindow : public ::testing::Test {
 protected:
     Win32MainWindow() { window.showCentred(); }
 
-    // A key pressed and released where the focus is, handled as the message loop handles it.
-    void press(UINT key, bool shift = false) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-            MSG msg{GetFocus(), message, key, message == WM_KEYUP ? 0xC0000001 : 1, 0, {}};
-            if (!IsDialogMessageW(window.handle(), &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            processPendingMessages();
-        }
-        keys[VK_SHIFT] = 0;
-        SetKeyboardState(keys);
-    }
-
-    void click(HWND button) {
-        SendMessageW(button, BM_CLICK, 0, 0);
-        processPendingMessages();
-    }
-
     RecordingBox box;
     RecordingWriter writer;
-    MainWindow window{box, writer, "C:\\运行 目录"};
+    MainWindow window{box, writer, {"C:", '\\'}};
 };
 
-TEST_F(Win32MainWindow, IsAFixedCaptionedWindowCentredAtItsOuterSize) {
-    EXPECT_EQ(windowText(window.handle()), L"Kavrena1.4");
-    RECT outer{};
-    GetWindowRect(window.handle(), &outer);
-    EXPECT_EQ(outer.right - outer.left, 218);
-    EXPECT_EQ(outer.bottom - outer.top, 357);
-    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 218) / 2);
-    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 357) / 2);
-
+TEST_F(Win32MainWindow, HasAFixedFrameWithoutMinimiseOrMaximiseOnTheDialogFace) {
     EXPECT_TRUE(hasStyle(window.handle(), WS_CAPTION | WS_SYSMENU | WS_VISIBLE));
     for (const LONG_PTR absent : {WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
         EXPECT_FALSE(hasStyle(window.handle(), absent)) << std::hex << absent;
@@ -107,42 +170,16 @@ TEST_F(Win32MainWindow, SystemMenuOffersOnlyMoveAndClose) {
     EXPECT_THAT(commands, ElementsAre(SC_MOVE, SC_CLOSE));
 }
 
-struct ControlCase {
-    HWND MainWindow::*control;
-    RECT place;
-    const wchar_t* text;
-    bool tabStop;
-};
-
-TEST_F(Win32MainWindow, ControlsStandAtTheirPlacesWithTheirTextsInTheMessageFont) {
-    const ControlCase controls[] = {
-        {&MainWindow::超级列表框1, {8, 8, 103, 322}, L"", false},
-        {&MainWindow::按钮_上移, {121, 21, 193, 45}, L"上移", true},
-        {&MainWindow::按钮_下移, {121, 72, 193, 96}, L"下移", true},
-        {&MainWindow::按钮_生成, {121, 217, 193, 241}, L"生成plist", true},
-        {&MainWindow::标签1,
-         {116, 265, 200, 300},
-         L"Varnoth倾情奉献\r\nv@example.org\r\n2012.07.16",
-         false},
-    };
+TEST_F(Win32MainWindow, ControlsAreInTheMessageFontAndNoButtonIsTheDefault) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    for (const ControlCase& expected : controls) {
-        const HWND control = window.*expected.control;
-        SCOPED_TRACE(GetDlgCtrlID(control));
-        const RECT place = placeOf(control);
-        EXPECT_EQ(place.left, expected.place.left);
-        EXPECT_EQ(place.top, expected.place.top);
-        EXPECT_EQ(place.right, expected.place.right);
-        EXPECT_EQ(place.bottom, expected.place.bottom);
-        EXPECT_EQ(windowText(control), expected.text);
-        EXPECT_EQ(hasStyle(control, WS_TABSTOP), expected.tabStop);
-        EXPECT_TRUE(IsWindowEnabled(control) && IsWindowVisible(control));
-
+    for (const layout::Control& expected : layout::kControls) {
+        SCOPED_TRACE(expected.name);
         LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
-                   &font);
+        GetObjectW(reinterpret_cast<HFONT>(
+                       SendMessageW(GetDlgItem(window.handle(), expected.id), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
         EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
         EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
     }
@@ -169,79 +206,9 @@ TEST_F(Win32MainWindow, ListIsOneHeaderlessColumnWithCheckBoxesAndOneSelection) 
     column.pszText = title;
     column.cchTextMax = 16;
     ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column)));
-    EXPECT_STREQ(title, L"名称");
-    EXPECT_EQ(column.cx, 70);
+    EXPECT_EQ(toUtf8(title), layout::kListColumnTitle);
+    EXPECT_EQ(column.cx, layout::kListColumnWidth);
     EXPECT_FALSE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
-}
-
-TEST_F(Win32MainWindow, StartsWithTheDefaultRowsAndTheFocusOnTheGenerateButton) {
-    EXPECT_EQ(documentOf(window.rows()), defaultDocument());
-    EXPECT_EQ(window.rows().selectedCount(), 0);
-    EXPECT_EQ(GetFocus(), window.按钮_生成);
-}
-
-TEST_F(Win32MainWindow, TabWalksTheButtonsAndNeverReachesTheListOrTheLabel) {
-    std::vector<HWND> forwards;
-    for (int step = 0; step < 3; ++step) {
-        press(VK_TAB);
-        forwards.push_back(GetFocus());
-    }
-    EXPECT_THAT(forwards, ElementsAre(window.按钮_上移, window.按钮_下移, window.按钮_生成));
-    std::vector<HWND> backwards;
-    for (int step = 0; step < 3; ++step) {
-        press(VK_TAB, true);
-        backwards.push_back(GetFocus());
-    }
-    EXPECT_THAT(backwards, ElementsAre(window.按钮_下移, window.按钮_上移, window.按钮_生成));
-
-    SetFocus(window.超级列表框1);
-    press(VK_TAB);
-    EXPECT_EQ(GetFocus(), window.按钮_生成);
-    SetFocus(window.超级列表框1);
-    press(VK_TAB, true);
-    EXPECT_EQ(GetFocus(), window.按钮_下移);
-}
-
-TEST_F(Win32MainWindow, EnterAndF1DoNothingWhereverTheFocusIs) {
-    window.rows().selectRow(3);
-    for (const HWND control :
-         {window.按钮_生成, window.按钮_上移, window.按钮_下移, window.超级列表框1}) {
-        SetFocus(control);
-        press(VK_RETURN);
-        press(VK_F1);
-    }
-    EXPECT_EQ(writer.writes, 0);
-    EXPECT_TRUE(box.shown.empty());
-    EXPECT_TRUE(IsWindow(window.handle()));
-    EXPECT_EQ(window.rows().text(3), "清理");
-}
-
-TEST_F(Win32MainWindow, SpaceOnTheGenerateButtonWritesBesideTheProgramAndReports) {
-    press(VK_SPACE);
-    EXPECT_EQ(writer.writes, 1);
-    EXPECT_EQ(writer.lastPath, "C:\\运行 目录\\WeeWindowListSetting.plist");
-    EXPECT_EQ(writer.lastBytes, defaultDocument());
-    EXPECT_THAT(box.shown,
-                ElementsAre(ShownMessage{std::string(GenerateCommand::kSuccessMessage), "信息"}));
-}
-
-TEST_F(Win32MainWindow, MoveButtonsRunTheReorderingCommands) {
-    click(window.按钮_上移); // nothing selected: nothing happens
-    EXPECT_EQ(window.rows().text(0), "WIFI");
-    EXPECT_EQ(GetFocus(), window.按钮_上移);
-
-    window.rows().selectRow(1);
-    click(window.按钮_上移);
-    EXPECT_EQ(window.rows().text(0), "数据");
-    EXPECT_EQ(window.rows().text(1), "WIFI");
-    EXPECT_THAT(window.rows().selectedRows(), ElementsAre(0));
-    EXPECT_EQ(GetFocus(), window.超级列表框1);
-
-    window.rows().selectRow(17);
-    click(window.按钮_下移);
-    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到底啦！", "提示"}));
-    EXPECT_EQ(window.rows().text(17), "关机");
-    EXPECT_EQ(GetFocus(), window.超级列表框1);
 }
 
 TEST_F(Win32MainWindow, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
@@ -256,24 +223,6 @@ TEST_F(Win32MainWindow, FocusComesBackWhereItWasWhenTheWindowIsActiveAgain) {
     processPendingMessages();
     EXPECT_EQ(GetFocus(), window.按钮_下移);
     DestroyWindow(other);
-}
-
-TEST_F(Win32MainWindow, EscapeClosesTheWindowFromAButtonAndFromTheList) {
-    const HWND first = window.handle();
-    press(VK_ESCAPE);
-    EXPECT_FALSE(IsWindow(first));
-
-    MainWindow second(box, writer, "C:");
-    second.showCentred();
-    const HWND secondHandle = second.handle();
-    SetFocus(second.超级列表框1);
-    BYTE keys[256] = {};
-    SetKeyboardState(keys);
-    MSG msg{second.超级列表框1, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
-    EXPECT_TRUE(IsDialogMessageW(secondHandle, &msg));
-    processPendingMessages();
-    EXPECT_FALSE(IsWindow(secondHandle));
-    EXPECT_EQ(writer.writes, 0);
 }
 
 } // namespace

@@ -1,20 +1,37 @@
 // The built kavrena.exe read back through the Windows API: its version record, its icon and its
 // manifest.
+#include "model/main_window_layout.h"
+#include "win32/wide_text.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The program's path on this machine in Wine's drive Z:.
-std::wstring programPath() {
+using kavrena::toWide;
+namespace layout = kavrena::layout;
+
+// A path of this machine as Wine's drive Z: shows it.
+std::wstring onDriveZ(const std::string& unixPath) {
     std::wstring path = L"Z:";
-    for (const char c : std::string(KAVRENA_PROGRAM))
+    for (const char c : unixPath)
         path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
     return path;
+}
+
+std::wstring programPath() {
+    return onDriveZ(KAVRENA_PROGRAM);
+}
+
+constexpr DWORD versionWord(int high, int low) {
+    return static_cast<DWORD>(high) << 16 | static_cast<DWORD>(low);
 }
 
 std::wstring stringValue(const std::vector<BYTE>& record, const wchar_t* name) {
@@ -26,7 +43,7 @@ std::wstring stringValue(const std::vector<BYTE>& record, const wchar_t* name) {
     return {static_cast<const wchar_t*>(value), length - 1};
 }
 
-TEST(KavrenaExe, CarriesVersionOnePointFourAndTheProductTexts) {
+TEST(KavrenaExe, CarriesTheProjectVersionAndTheProductTexts) {
     const std::wstring program = programPath();
     const DWORD size = GetFileVersionInfoSizeW(program.c_str(), nullptr);
     ASSERT_GT(size, 0u);
@@ -36,13 +53,45 @@ TEST(KavrenaExe, CarriesVersionOnePointFourAndTheProductTexts) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010004u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010004u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    const DWORD high = versionWord(KAVRENA_VERSION_MAJOR, KAVRENA_VERSION_MINOR);
+    const DWORD low = versionWord(KAVRENA_VERSION_PATCH, KAVRENA_VERSION_TWEAK);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
     EXPECT_EQ(stringValue(record, L"ProductName"), L"Kavrena");
-    EXPECT_EQ(stringValue(record, L"FileDescription"), L"Kavrena1.4");
-    EXPECT_EQ(stringValue(record, L"FileVersion"), L"1.4.0.0");
+    // The file description is the window's caption.
+    EXPECT_EQ(stringValue(record, L"FileDescription"), toWide(layout::kCaption));
+    EXPECT_EQ(stringValue(record, L"FileVersion"), toWide(KAVRENA_VERSION));
+    EXPECT_EQ(stringValue(record, L"ProductVersion"), toWide(KAVRENA_VERSION));
+}
+
+// The largest image of the .ico stands in one of the program's icon resources whole.
+TEST(KavrenaExe, CarriesTheWholeProgramIcon) {
+    std::ifstream in(std::filesystem::path(onDriveZ(KAVRENA_ICON)), std::ios::binary);
+    const std::string icon{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(icon.size(), 4096u);
+    const std::string tail = icon.substr(icon.size() - 4096);
+
+    const HMODULE module = LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    struct Search {
+        const std::string& tail;
+        bool found = false;
+    } search{tail};
+    EnumResourceNamesW(
+        module, MAKEINTRESOURCEW(3), // RT_ICON
+        [](HMODULE from, LPCWSTR type, LPWSTR name, LONG_PTR context) -> BOOL {
+            auto& wanted = *reinterpret_cast<Search*>(context);
+            const HRSRC resource = FindResourceW(from, name, type);
+            const auto* data = static_cast<const char*>(LockResource(LoadResource(from, resource)));
+            const std::string image(data, SizeofResource(from, resource));
+            wanted.found = wanted.found || image.ends_with(wanted.tail);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&search));
+    FreeLibrary(module);
+    EXPECT_TRUE(search.found);
 }
 
 TEST(KavrenaExe, CarriesItsIconAndTheCommonControlsManifest) {

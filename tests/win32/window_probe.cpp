@@ -3,6 +3,7 @@
 //   kavrena_window_probe window          the main window: outer rectangle, styles, screen, focus
 //   kavrena_window_probe box CAPTION     the text of the open message box with that caption
 //   kavrena_window_probe hold FILE       holds FILE open, sharing nothing, until stdin ends
+#include "model/main_window_layout.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -20,7 +21,8 @@ void print(const std::string& line) {
 }
 
 int describeMainWindow() {
-    const HWND window = FindWindowW(L"KavrenaMainWindow", L"Kavrena1.4");
+    const HWND window =
+        FindWindowW(L"KavrenaMainWindow", kavrena::toWide(kavrena::layout::kCaption).c_str());
     if (window == nullptr)
         return 1;
     RECT outer{};

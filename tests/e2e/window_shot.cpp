@@ -1,5 +1,5 @@
 // Saves a picture of one X window as a PNG: kavrena_window_shot WINDOW_ID FILE.png
-// Used by the end-to-end test and by the run script on a virtual display.
+// The end-to-end scenarios keep a picture of each program's window with it.
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>

@@ -1,0 +1,198 @@
+#include "main_window_contract.h"
+
+#include "model/generate_command.h"
+#include "model/in_memory_toggle_list.h"
+#include "support/default_rows.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrena::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Key = MainWindowUnderTest::Key;
+
+TEST_P(MainWindowContract, IsCentredOnThePrimaryScreenAtItsOuterSizeWithItsCaption) {
+    const layout::Rect screen = window().primaryScreen();
+    EXPECT_EQ(window().outerFrame(),
+              (layout::Rect{screen.left + (screen.width - layout::kOuterWidth) / 2,
+                            screen.top + (screen.height - layout::kOuterHeight) / 2,
+                            layout::kOuterWidth, layout::kOuterHeight}));
+    EXPECT_EQ(window().caption(), layout::kCaption);
+}
+
+TEST_P(MainWindowContract, ControlsStandAtTheirPlacesWithTheirTextsAndNoneOverlaps) {
+    for (const layout::Control& control : layout::kControls) {
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(window().placeOf(control), control.place);
+        EXPECT_EQ(window().textOf(control), control.text);
+        EXPECT_EQ(window().isTabStop(control), control.tabPosition > 0);
+        EXPECT_TRUE(window().isShownAndEnabled(control));
+        for (const layout::Control& other : layout::kControls) {
+            EXPECT_TRUE(control.id == other.id ||
+                        !window().placeOf(control).intersects(window().placeOf(other)))
+                << other.name;
+        }
+    }
+}
+
+TEST_P(MainWindowContract, StartsWithTheDefaultRowsNoneSelectedAndTheFocusOnGenerate) {
+    EXPECT_EQ(documentOf(rows()), defaultDocument());
+    EXPECT_EQ(labels(rows()), labels(defaultRows()));
+    EXPECT_EQ(rows().selectedCount(), 0);
+    EXPECT_EQ(window().focusedControl(), layout::按钮_生成.name);
+}
+
+TEST_P(MainWindowContract, SpaceAtOnceWritesTheDefaultDocumentBesideTheProgramAndReports) {
+    window().press(Key::Space);
+    EXPECT_EQ(writer.writes, 1);
+    EXPECT_EQ(writer.lastPath, "/运行 目录/WeeWindowListSetting.plist");
+    EXPECT_EQ(writer.lastBytes, defaultDocument());
+    EXPECT_THAT(box.shown,
+                ElementsAre(ShownMessage{std::string(GenerateCommand::kSuccessMessage), "信息"}));
+}
+
+TEST_P(MainWindowContract, TabWalksTheButtonsBothWaysAndNeverReachesTheListOrTheLabel) {
+    std::vector<std::string> forwards;
+    for (int step = 0; step < 4; ++step) {
+        window().press(Key::Tab);
+        forwards.push_back(window().focusedControl());
+    }
+    EXPECT_THAT(forwards, ElementsAre("按钮_上移", "按钮_下移", "按钮_生成", "按钮_上移"));
+    std::vector<std::string> backwards;
+    for (int step = 0; step < 4; ++step) {
+        window().press(Key::ShiftTab);
+        backwards.push_back(window().focusedControl());
+    }
+    EXPECT_THAT(backwards, ElementsAre("按钮_生成", "按钮_下移", "按钮_上移", "按钮_生成"));
+}
+
+TEST_P(MainWindowContract, TabLeavesTheListForGenerateAndShiftTabForMoveDown) {
+    window().focus(layout::超级列表框1);
+    ASSERT_EQ(window().focusedControl(), layout::超级列表框1.name);
+    window().press(Key::Tab);
+    EXPECT_EQ(window().focusedControl(), layout::按钮_生成.name);
+    window().focus(layout::超级列表框1);
+    window().press(Key::ShiftTab);
+    EXPECT_EQ(window().focusedControl(), layout::按钮_下移.name);
+}
+
+TEST_P(MainWindowContract, EnterAndF1DoNothingWhereverTheFocusIs) {
+    rows().selectRow(3);
+    for (const layout::Control& control : layout::kControls) {
+        if (control.kind == layout::ControlKind::Label)
+            continue;
+        window().focus(control);
+        window().press(Key::Enter);
+        window().press(Key::F1);
+    }
+    EXPECT_EQ(writer.writes, 0);
+    EXPECT_THAT(box.shown, IsEmpty());
+    EXPECT_EQ(labels(rows()), labels(defaultRows()));
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(3));
+    EXPECT_TRUE(window().isOpen());
+}
+
+TEST_P(MainWindowContract, EscapeClosesTheWindowFromAButtonAndWritesNothing) {
+    window().press(Key::Escape);
+    EXPECT_FALSE(window().isOpen());
+    EXPECT_EQ(writer.writes, 0);
+}
+
+TEST_P(MainWindowContract, EscapeClosesTheWindowFromTheList) {
+    rows().selectRow(4);
+    window().focus(layout::超级列表框1);
+    window().press(Key::Escape);
+    EXPECT_FALSE(window().isOpen());
+    EXPECT_EQ(writer.writes, 0);
+}
+
+TEST_P(MainWindowContract, MoveButtonsWithNothingSelectedLeaveEverythingAlone) {
+    window().press(Key::Tab); // onto 上移
+    window().press(Key::Space);
+    EXPECT_EQ(window().focusedControl(), layout::按钮_上移.name);
+    window().press(Key::Tab); // onto 下移
+    window().press(Key::Space);
+    EXPECT_EQ(window().focusedControl(), layout::按钮_下移.name);
+    EXPECT_THAT(box.shown, IsEmpty());
+    EXPECT_EQ(labels(rows()), labels(defaultRows()));
+}
+
+TEST_P(MainWindowContract, MoveButtonsMoveTheSelectedLabelAndGiveTheListTheFocus) {
+    rows().selectRow(1);
+    window().click(layout::按钮_上移);
+    EXPECT_EQ(rows().text(0), "数据");
+    EXPECT_EQ(rows().text(1), "WIFI");
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(0));
+    EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
+
+    window().click(layout::按钮_下移);
+    EXPECT_EQ(labels(rows()), labels(defaultRows()));
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(1));
+    EXPECT_THAT(box.shown, IsEmpty());
+}
+
+TEST_P(MainWindowContract, SeventeenUpsBringTheBottomLabelToTheTopAndTheEighteenthIsRefused) {
+    const std::vector<std::string> before = labels(rows());
+    rows().selectRow(17);
+    for (int clickCount = 0; clickCount < 17; ++clickCount)
+        window().click(layout::按钮_上移);
+    std::vector<std::string> expected = {"关机"};
+    expected.insert(expected.end(), before.begin(), before.end() - 1);
+    EXPECT_EQ(labels(rows()), expected);
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(0));
+    EXPECT_THAT(box.shown, IsEmpty());
+
+    window().click(layout::按钮_上移);
+    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到顶啦！", "提示"}));
+    EXPECT_EQ(labels(rows()), expected);
+    EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
+}
+
+TEST_P(MainWindowContract, TheBottomRowIsRefusedDownAndKeepsItsLabel) {
+    rows().selectRow(17);
+    window().click(layout::按钮_下移);
+    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到底啦！", "提示"}));
+    EXPECT_EQ(rows().text(17), "关机");
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(17));
+    EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
+}
+
+TEST_P(MainWindowContract, UpThenDownRestoresTextsSelectionAndTicks) {
+    rows().setTicked(5, false);
+    rows().selectRow(5);
+    window().click(layout::按钮_上移);
+    window().click(layout::按钮_下移);
+    EXPECT_EQ(labels(rows()), labels(defaultRows()));
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(5));
+    EXPECT_FALSE(rows().isTicked(5));
+    EXPECT_TRUE(rows().isTicked(4));
+}
+
+// The ticks stay at their places while the labels move: the document follows both.
+TEST_P(MainWindowContract, GeneratedDocumentFollowsMovedLabelsAndPositionalTicks) {
+    rows().setTicked(0, false);
+    rows().selectRow(17);
+    for (int clickCount = 0; clickCount < 17; ++clickCount)
+        window().click(layout::按钮_上移);
+    window().click(layout::按钮_生成);
+
+    // Shutdown first and hidden, the others below it in catalogue order and shown.
+    InMemoryToggleList expected;
+    const auto appendCatalogueRow = [&expected](int position, bool ticked) {
+        const int row = expected.appendRow();
+        expected.setText(row, kLabelColumn, ToggleCatalogue::entryAt(position).label);
+        expected.setTicked(row, ticked);
+    };
+    appendCatalogueRow(18, false);
+    for (int position = 1; position <= 17; ++position)
+        appendCatalogueRow(position, true);
+    EXPECT_EQ(writer.lastBytes, documentOf(expected));
+    EXPECT_TRUE(
+        writer.lastBytes.starts_with(defaultDocument().substr(0, 173) +
+                                     "<dict>\n\t\t<key>Id</key>\n\t\t<string>multi_shutdown"));
+}
+
+} // namespace
+} // namespace kavrena::testing
