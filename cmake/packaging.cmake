@@ -1,8 +1,8 @@
 # The release archives, made by CPack from the "archive" install component: one flat folder
 # holding the program and what belongs beside it, to be unpacked into any folder its user can
 # write and run from there (the program writes its file beside itself).
-#   Linux:   cpack -G TGZ  ->  kavrena-1.4.0-linux-x86_64.tar.gz
-#   Windows: cpack -G ZIP  ->  kavrena-1.4.0-windows-x86_64.zip
+#   Linux:   cpack -G TGZ  ->  kavrena-MAJOR.MINOR.PATCH-linux-x86_64.tar.gz
+#   Windows: cpack -G ZIP  ->  kavrena-MAJOR.MINOR.PATCH-windows-x86_64.zip
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
 

@@ -72,10 +72,11 @@ const WayOfGettingIt kWaysOfGettingIt[] = {
          auto failed =
              failureOf("cpack", {"-G", "TGZ", "--config", text(config), "-B", text(packages)});
          EXPECT_FALSE(failed.has_value()) << *failed;
-         const std::filesystem::path archive = packages / "kavrena-1.4.0-linux-x86_64.tar.gz";
+         const std::filesystem::path archive =
+             packages / ("kavrena-" KAVRENA_RELEASE_VERSION "-linux-x86_64.tar.gz");
          failed = failureOf("tar", {"-xzf", text(archive), "-C", text(home)});
          EXPECT_FALSE(failed.has_value()) << *failed;
-         return home / "kavrena-1.4.0-linux-x86_64" / "kavrena";
+         return home / ("kavrena-" KAVRENA_RELEASE_VERSION "-linux-x86_64") / "kavrena";
      }},
 };
 

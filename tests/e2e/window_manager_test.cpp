@@ -37,11 +37,7 @@ void PrintTo(const WindowManager& manager, std::ostream* out) {
 
 QString run(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(10'000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return runToEnd(program, arguments, environment).value_or(QString());
 }
 
 // The values of an xprop list, "NAME(TYPE) = A, B, C"; empty when the property is not set.

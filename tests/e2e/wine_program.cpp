@@ -6,16 +6,16 @@ namespace {
 namespace fs = std::filesystem;
 
 QProcessEnvironment readSessionEnvironment() {
-    QProcess script;
-    script.start(QStringLiteral("bash"),
-                 {QStringLiteral(KAVRENA_WINE_SESSION_SCRIPT), QStringLiteral("environment"),
-                  QStringLiteral(KAVRENA_WINE_SESSION)});
-    script.waitForFinished(10'000);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString session =
+        runToEnd(QStringLiteral("bash"),
+                 {QStringLiteral(KAVRENA_WINE_SESSION_SCRIPT), QStringLiteral("environment"),
+                  QStringLiteral(KAVRENA_WINE_SESSION)},
+                 environment)
+            .value_or(QString());
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(name);
-    for (const auto& [name, value] :
-         nameValueLines(QString::fromUtf8(script.readAllStandardOutput())))
+    for (const auto& [name, value] : nameValueLines(session))
         environment.insert(name, value);
     return environment;
 }
@@ -51,14 +51,12 @@ QProcessEnvironment wineSessionEnvironment() {
 }
 
 std::optional<QString> runProbe(const QStringList& arguments) {
-    QProcess probe;
-    probe.setProcessEnvironment(wineSessionEnvironment());
-    probe.start(QStringLiteral("wine"),
-                QStringList{QStringLiteral(KAVRENA_WINDOW_PROBE)} + arguments);
-    if (!probe.waitForFinished(20'000) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0)
+    const auto output = runToEnd(QStringLiteral("wine"),
+                                 QStringList{QStringLiteral(KAVRENA_WINDOW_PROBE)} + arguments,
+                                 wineSessionEnvironment(), 20'000);
+    if (!output)
         return std::nullopt;
-    return QString::fromUtf8(probe.readAllStandardOutput()).remove('\r').trimmed();
+    return QString(*output).remove('\r');
 }
 
 FileHolder::FileHolder(const fs::path& file) {

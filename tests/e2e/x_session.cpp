@@ -6,6 +6,19 @@
 
 namespace kavrena::testing {
 
+std::optional<QString> runToEnd(const QString& program, const QStringList& arguments,
+                                const QProcessEnvironment& environment, int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished)
+        process.kill();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 std::map<QString, QString> nameValueLines(const QString& output) {
     std::map<QString, QString> fields;
     for (const QString& line : output.split('\n')) {
@@ -58,13 +71,7 @@ QProcessEnvironment VirtualDisplay::environment() const {
 }
 
 std::optional<QString> XInput::run(const QStringList& arguments) const {
-    QProcess xdotool;
-    xdotool.setProcessEnvironment(environment_);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(10'000) || xdotool.exitStatus() != QProcess::NormalExit ||
-        xdotool.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+    return runToEnd(QStringLiteral("xdotool"), arguments, environment_);
 }
 
 std::optional<QString> XInput::waitForWindow(const QString& name, int timeoutMs) const {
@@ -107,13 +114,11 @@ void XInput::focus(const QString& window) const {
 }
 
 QString XInput::shownTitle(const QString& window) const {
-    QProcess xprop;
-    xprop.setProcessEnvironment(environment_);
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")});
-    xprop.waitForFinished(10'000);
     // _NET_WM_NAME(UTF8_STRING) = "信息"
-    const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const QString line =
+        runToEnd(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")}, environment_)
+            .value_or(QString());
     const qsizetype open = line.indexOf(QLatin1Char('"'));
     return open < 0 ? QString() : line.mid(open + 1, line.lastIndexOf(QLatin1Char('"')) - open - 1);
 }

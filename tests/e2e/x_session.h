@@ -19,6 +19,11 @@ inline constexpr int kPatienceMs = 30'000;
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
+// Runs a program to its end within the time limit: its standard output, trimmed, or nothing
+// when it did not start, ran over, crashed or failed.
+std::optional<QString> runToEnd(const QString& program, const QStringList& arguments,
+                                const QProcessEnvironment& environment, int timeoutMs = 10'000);
+
 // The "name=value" lines of a program's output; other lines are passed over.
 std::map<QString, QString> nameValueLines(const QString& output);
 
