@@ -18,7 +18,7 @@ KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-m
 # the AT-SPI bus and Debian's Python bindings for AT-SPI make an assistive client; the
 # desktop's validators check its entry and AppStream description; Wine runs the Windows
 # program and its tests, in a Chinese locale made from the locales package's sources.
-KAVRENA_TEST_PACKAGES=(libbenchmark-dev xvfb xdotool x11-utils openbox icewm wmctrl
+KAVRENA_TEST_PACKAGES=(libbenchmark-dev strace xvfb xdotool x11-utils openbox icewm wmctrl
     fonts-wqy-microhei clang-tidy clang-format cppcheck
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     desktop-file-utils appstream

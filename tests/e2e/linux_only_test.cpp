@@ -123,6 +123,44 @@ TEST_P(KavrenaForOneUser, SavesBesideItselfAsThatUser) {
 INSTANTIATE_TEST_SUITE_P(Ways, KavrenaForOneUser, ::testing::ValuesIn(kWaysOfGettingIt),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Linux allows any bytes in a folder's name. Started through a link from another folder, the
+// program writes beside itself or, where it cannot, nowhere: never into the folder it was
+// started from.
+TEST(KavrenaInAFolderWhoseNameIsNotUtf8, NeverWritesAnywhereElse) {
+    ScratchDirectory scratch;
+    const std::filesystem::path folder = scratch.path() / "bad\xff dir";
+    const std::filesystem::path elsewhere = scratch.path() / "elsewhere";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::copy_file(KAVRENA_EXECUTABLE, folder / "kavrena");
+    std::filesystem::create_symlink(folder / "kavrena", elsewhere / "start-kavrena");
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    XInput input(display);
+    QProcess program;
+    program.setProcessEnvironment(display.environment());
+    program.setWorkingDirectory(text(elsewhere));
+    program.start(text(elsewhere / "start-kavrena"), QStringList{});
+    const auto window = input.waitForWindow(kCaption);
+    ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
+    input.clickAt(*window, kGenerateButton.x(), kGenerateButton.y());
+    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    ASSERT_TRUE(box.has_value());
+    input.focus(*box);
+    input.key(QStringLiteral("Return"));
+    EXPECT_TRUE(input.waitUntilGone(QStringLiteral("信息")));
+    program.kill();
+    program.waitForFinished(5'000);
+
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
+        if (entry.path().filename() == "WeeWindowListSetting.plist") {
+            EXPECT_EQ(entry.path().parent_path(), folder);
+            EXPECT_EQ(readFile(entry.path()), defaultDocument());
+        }
+    }
+}
+
 TEST(KavrenaWithoutDisplay, SaysSoOnStandardErrorAndFails) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -102,6 +102,37 @@ TEST_F(SaveFileWriterOnDisk, FullDiskKeepsTheEarlierFileAndLeavesNoTemporaryFile
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
+// Root replaces another user's file as that user's, in that user's group, as editors do.
+TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kOtherUser = 65534;
+    constexpr gid_t kAdm = 4;
+    writeFile(target, earlier);
+    ASSERT_EQ(::chown(target.c_str(), kOtherUser, kAdm), 0);
+    EXPECT_TRUE(write(document));
+    struct stat replaced{};
+    ASSERT_EQ(::stat(target.c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_uid, kOtherUser);
+    EXPECT_EQ(replaced.st_gid, kAdm);
+    EXPECT_EQ(readFile(target), document);
+}
+
+// A folder whose name is not UTF-8, as Linux allows: the file lands there or nowhere, and the
+// caller hears which.
+TEST_F(SaveFileWriterOnDisk, FolderWhoseNameIsNotUtf8IsNeverMistakenForAnother) {
+    const fs::path folder = scratch.path() / "bad\xff dir";
+    fs::create_directory(folder);
+    const fs::path inFolder = folder / "WeeWindowListSetting.plist";
+    const bool written = SaveFileWriter().writeWholeFile(inFolder.string(), asBytes(document));
+    if (written)
+        EXPECT_EQ(readFile(inFolder), document);
+    else
+        EXPECT_FALSE(fs::exists(inFolder));
+    EXPECT_THAT(scratch.entries(), ElementsAre("bad\xff dir"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "WeeWindowListSetting.plist"));
+}
+
 TEST(GenerateIntoRealDirectory, WritesTheDefaultDocumentIntoADirectoryWithChineseAndBlank) {
     ScratchDirectory scratch;
     const fs::path runDirectory = scratch.path() / "测试 目录";

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -125,7 +126,9 @@ TwoDocuments referenceDocuments() {
     return documents;
 }
 
-TEST(SaveUnderSigkill, FileIsAlwaysOneOfTheTwoWholeDocuments) {
+// A kill between the temporary file's naming and its rename leaves it behind; the settings file
+// itself is whole all the same, and the next save takes the leftover away.
+TEST(SaveUnderSigkill, FileIsAlwaysOneOfTheTwoWholeDocumentsAndTheNextSaveLeavesNothingElse) {
     const TwoDocuments documents = referenceDocuments();
     ASSERT_EQ(documents.a, defaultDocument());
     ASSERT_NE(documents.a, documents.b);
@@ -134,7 +137,7 @@ TEST(SaveUnderSigkill, FileIsAlwaysOneOfTheTwoWholeDocuments) {
 
     std::mt19937 random(20261211);
     std::uniform_int_distribution<int> delayMicroseconds(0, 40'000);
-    int strayTemporaryFiles = 0;
+    int killsThatLeftAFile = 0;
     constexpr int kKills = 200;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t saver = fork();
@@ -151,18 +154,86 @@ TEST(SaveUnderSigkill, FileIsAlwaysOneOfTheTwoWholeDocuments) {
         const std::string file = readFile(scratch.path() / kTarget);
         ASSERT_TRUE(file == documents.a || file == documents.b)
             << "after kill " << kill << " the file holds " << file.size() << " other bytes";
-        // A kill between the temporary file's naming and its rename leaves it behind; the
-        // settings file itself is whole all the same.
-        for (const std::string& name : scratch.entries()) {
-            if (name != kTarget) {
-                ++strayTemporaryFiles;
-                fs::remove(scratch.path() / name);
-            }
-        }
+        killsThatLeftAFile += scratch.entries().size() > 1 ? 1 : 0;
+        ASSERT_LE(scratch.entries().size(), 2u) << "leftovers of earlier kills stayed";
     }
-    RecordProperty("StrayTemporaryFiles", strayTemporaryFiles);
-    std::printf("%d kills, %d stray temporary files\n", kKills, strayTemporaryFiles);
+    EXPECT_EQ(probe("save " + quoted(scratch.path()) + " b"), "success");
+    EXPECT_THAT(scratch.entries(), ElementsAre(kTarget));
+    RecordProperty("KillsThatLeftAFile", killsThatLeftAFile);
+    std::printf("%d kills, %d left a file beside the settings file\n", kKills, killsThatLeftAFile);
 }
+
+#ifdef KAVRENA_STRACE
+struct KillPoint {
+    const char* call;
+    int occurrence; // of the call in the save
+};
+
+void PrintTo(const KillPoint& point, std::ostream* out) {
+    *out << point.call << '#' << point.occurrence;
+}
+
+class SaveKilledAtASystemCall : public ::testing::TestWithParam<KillPoint> {};
+
+// strace kills the save at its n-th call of one kind; the next save then leaves the whole new
+// document and nothing else.
+TEST_P(SaveKilledAtASystemCall, LeavesAWholeDocumentAndTheNextSaveNothingElse) {
+    const TwoDocuments documents = referenceDocuments();
+    ScratchDirectory scratch;
+    probe("save " + quoted(scratch.path()) + " a");
+    const KillPoint point = GetParam();
+    const std::string strace = std::string("'" KAVRENA_STRACE "' -o /dev/null -f -e trace=") +
+                               point.call + " -e inject=" + point.call +
+                               ":signal=KILL:when=" + std::to_string(point.occurrence) + " ";
+    const std::string command =
+        strace + "'" KAVRENA_SAVE_PROBE "' save " + quoted(scratch.path()) + " b";
+    const int status = std::system(command.c_str());
+    ASSERT_NE(status, 0) << "the save was not killed at " << point.call;
+
+    const std::string file = readFile(scratch.path() / kTarget);
+    EXPECT_TRUE(file == documents.a || file == documents.b);
+    EXPECT_EQ(probe("save " + quoted(scratch.path()) + " b"), "success");
+    EXPECT_EQ(readFile(scratch.path() / kTarget), documents.b);
+    EXPECT_THAT(scratch.entries(), ElementsAre(kTarget));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SaveKilledAtASystemCall,
+    ::testing::Values(KillPoint{"flock", 1}, KillPoint{"getdents64", 1}, KillPoint{"fchmod", 1},
+                      KillPoint{"fchown", 1}, KillPoint{"write", 1}, KillPoint{"fsync", 1},
+                      KillPoint{"fdatasync", 1}, KillPoint{"linkat", 1}, KillPoint{"linkat", 2},
+                      KillPoint{"rename", 1}, KillPoint{"fsync", 2}),
+    [](const auto& info) {
+        return std::string(info.param.call) + std::to_string(info.param.occurrence);
+    });
+
+// What makes the save last: the data reaches the disk before the rename, and the directory
+// after it, before the program says that it succeeded.
+TEST(SaveOnDisk, SyncsTheDataBeforeTheRenameAndTheDirectoryBeforeItSaysSo) {
+    ScratchDirectory scratch;
+    probe("save " + quoted(scratch.path()) + " a");
+    const fs::path trace = scratch.path().parent_path() / (scratch.path().filename().string() + ".trace");
+    const std::string command = std::string("'" KAVRENA_STRACE "' -y -o ") + quoted(trace) +
+                                " -e trace=fsync,rename,write '" KAVRENA_SAVE_PROBE "' save " +
+                                quoted(scratch.path()) + " b >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> calls;
+    std::istringstream lines(readFile(trace));
+    fs::remove(trace);
+    const std::string directory = "<" + scratch.path().string() + ">)";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("fsync(") && line.find(directory) != std::string::npos)
+            calls.push_back("sync the directory");
+        else if (line.starts_with("fsync("))
+            calls.push_back("sync the data");
+        else if (line.starts_with("rename("))
+            calls.push_back("rename");
+        else if (line.starts_with("write(1"))
+            calls.push_back("say success");
+    }
+    EXPECT_THAT(calls, ElementsAre("sync the data", "rename", "sync the directory", "say success"));
+}
+#endif
 
 TEST(TwoProgramsSavingAtOnce, FileIsAlwaysOneWholeDocument) {
     const TwoDocuments documents = referenceDocuments();
