@@ -3,8 +3,22 @@
 # write and run from there (the program writes its file beside itself).
 #   Linux:   cpack -G TGZ  ->  kavrena-MAJOR.MINOR.PATCH-linux-x86_64.tar.gz
 #   Windows: cpack -G ZIP  ->  kavrena-MAJOR.MINOR.PATCH-windows-x86_64.zip
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+# On Windows the texts are plain .txt files with CR LF line ends, which every Notepad opens.
+if(WIN32)
+    foreach(text README.md LICENSE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+        file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+        string(REPLACE "\r\n" "\n" content "${content}")
+        string(REPLACE "\n" "\r\n" content "${content}")
+        get_filename_component(name ${text} NAME_WE)
+        file(WRITE ${KAVRENA_GENERATED_DIR}/${name}.txt "${content}")
+        install(FILES ${KAVRENA_GENERATED_DIR}/${name}.txt DESTINATION . COMPONENT archive
+                EXCLUDE_FROM_ALL)
+    endforeach()
+else()
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+            DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+endif()
 
 if(WIN32)
     set(platform windows)

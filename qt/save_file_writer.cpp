@@ -99,10 +99,13 @@ private:
 // Editors keep a replaced file's owner and group where they may: root always may, another user
 // only the group, and only a group of their own.
 void keepOwnerOf(const QString& fileName, int newFile) {
-    struct stat earlier{};
+    struct stat earlier {};
     if (::stat(QFile::encodeName(fileName).constData(), &earlier) != 0)
         return;
-    if (::fchown(newFile, earlier.st_uid, earlier.st_gid) != 0)
+    if (::fchown(newFile, earlier.st_uid, earlier.st_gid) == 0)
+        return;
+    // Not allowed to keep the group either: the new file stays the saving user's own.
+    [[maybe_unused]] const int groupKept =
         ::fchown(newFile, static_cast<uid_t>(-1), earlier.st_gid);
 }
 

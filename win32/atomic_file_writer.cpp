@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace kavrena {
 namespace {
@@ -31,6 +32,39 @@ bool isReadOnly(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+bool isRunning(DWORD process) {
+    const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (handle == nullptr)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(handle, &exitCode) == 0 || exitCode == STILL_ACTIVE;
+    CloseHandle(handle);
+    return running;
+}
+
+// A save killed before its rename leaves its temporary file, named after its process. The next
+// save takes away those of processes that have ended, and of this one, which saves one at a time.
+void removeLeftoversOf(const std::wstring& target) {
+    const std::wstring directory = target.substr(0, target.find_last_of(L'\\') + 1);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((target + L".*-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const std::wstring prefix = target.substr(directory.size()) + L".";
+    do {
+        const std::wstring name = found.cFileName;
+        if (name.rfind(prefix, 0) != 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            continue;
+        wchar_t* end = nullptr;
+        const unsigned long process = std::wcstoul(name.c_str() + prefix.size(), &end, 10);
+        if (end == name.c_str() + prefix.size() || *end != L'-')
+            continue;
+        if (process == GetCurrentProcessId() || !isRunning(process))
+            DeleteFileW((directory + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -48,6 +82,7 @@ bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const s
     const std::wstring target = toWide(path);
     if (isReadOnly(target))
         return false;
+    removeLeftoversOf(target);
     std::wstring temporary;
     const HANDLE file = createTemporaryBeside(target, temporary);
     if (file == INVALID_HANDLE_VALUE)

@@ -38,6 +38,35 @@ TEST_F(AtomicWrite, ReplacesALongerFileWholeAndLeavesNothingBeside) {
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
+// The process id of a program that has run and ended.
+DWORD endedProcess() {
+    wchar_t command[] = L"cmd.exe /c exit";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
+        return 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return process.dwProcessId;
+}
+
+// A save killed before its rename leaves its temporary file; the next save takes it away, and
+// only it.
+TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
+    const DWORD ended = endedProcess();
+    ASSERT_NE(ended, 0u);
+    const std::string leftover = "WeeWindowListSetting.plist." + std::to_string(ended) + "-0.tmp";
+    writeFile(scratch.path() / leftover, document.substr(0, 100));
+    writeFile(scratch.path() / "WeeWindowListSetting.plist.bak", earlier);
+    ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
+    EXPECT_EQ(readFile(target), document);
+    EXPECT_THAT(scratch.entries(),
+                ElementsAre("WeeWindowListSetting.plist", "WeeWindowListSetting.plist.bak"));
+}
+
 TEST_F(AtomicWrite, WritesIntoADirectoryWithAChineseName) {
     const fs::path directory = scratch.path() / u8"测试 目录";
     fs::create_directory(directory);

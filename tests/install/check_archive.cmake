@@ -1,0 +1,48 @@
+# Builds the release archive of a build with CPack, unpacks it and checks what a user finds in
+# the folder: the program, and texts their system opens.
+# Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DGENERATOR=TGZ|ZIP -P check_archive.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
+execute_process(COMMAND cpack -G ${GENERATOR} --config ${BUILD_DIR}/CPackConfig.cmake
+                        -B ${WORK_DIR}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cpack failed: ${result}")
+endif()
+file(GLOB archive ${WORK_DIR}/kavrena-*.tar.gz ${WORK_DIR}/kavrena-*.zip)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive}
+                WORKING_DIRECTORY ${WORK_DIR}/unpacked RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${archive}")
+endif()
+file(GLOB folder ${WORK_DIR}/unpacked/kavrena-*)
+file(GLOB entries RELATIVE ${folder} ${folder}/*)
+list(SORT entries)
+message(STATUS "the archive's folder holds: ${entries}")
+
+if(GENERATOR STREQUAL "ZIP")
+    set(expected LICENSE.txt README.txt kavrena.exe)
+else()
+    # No desktop entry: from an unpacked folder it would start nothing.
+    set(expected LICENSE README.md kavrena kavrena-256.png kavrena.svg)
+endif()
+if(NOT entries STREQUAL expected)
+    message(FATAL_ERROR "expected ${expected}")
+endif()
+
+# Windows' texts end their lines with CR LF, every one of them.
+if(GENERATOR STREQUAL "ZIP")
+    foreach(text README.txt LICENSE.txt)
+        # Read as bytes (as text, CMake drops the CRs), one " xx" for each.
+        file(READ ${folder}/${text} content HEX)
+        string(REGEX REPLACE "(..)" " \\1" bytes "${content}")
+        string(REGEX MATCHALL " 0a" lineFeeds "${bytes}")
+        string(REGEX MATCHALL " 0d 0a" lineEnds "${bytes}")
+        list(LENGTH lineFeeds lineFeedCount)
+        list(LENGTH lineEnds lineEndCount)
+        if(lineFeedCount EQUAL 0 OR NOT lineFeedCount EQUAL lineEndCount)
+            message(FATAL_ERROR "${text}: ${lineFeedCount} line feeds, ${lineEndCount} after a CR")
+        endif()
+    endforeach()
+endif()
