@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both release archives into dist/: the Linux program as a .tar.gz and the Windows one as
 # a .zip, each a folder to unpack anywhere its user can write, and their SHA256SUMS. The last
-# lines printed are the archives' paths.
+# lines printed are the archives' paths. The same commit gives the same bytes in any folder, at
+# any time: every time stamp is the commit's, and no path of this machine is built in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
@@ -10,12 +11,18 @@ kavrena_ensure_packages "${KAVRENA_PROGRAM_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUIL
 mkdir -p dist
 rm -f dist/kavrena-*.tar.gz dist/kavrena-*.zip dist/SHA256SUMS
 
+# CPack dates the archives' members, and Qt's resource compiler the program's icons, by this.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+# Paths inside the program (the compiler's file names) are written relative to the sources.
+reproducible=(-DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=")
+
 cmake -S . -B build/package-linux -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF \
-    -DKAVRENA_BUILD_BENCHMARKS=OFF >/dev/null
+    "${reproducible[@]}" >/dev/null
 cmake --build build/package-linux -j"$(kavrena_jobs)"
 (cd build/package-linux && cpack -G TGZ -B "$PWD/../../dist" >/dev/null)
 
-kavrena_build_windows build/package-windows -DKAVRENA_BUILD_TESTS=OFF
+kavrena_build_windows build/package-windows -DKAVRENA_BUILD_TESTS=OFF "${reproducible[@]}"
 (cd build/package-windows && cpack -G ZIP -B "$PWD/../../dist" >/dev/null)
 
 rm -rf dist/_CPack_Packages
