@@ -14,8 +14,7 @@ rm -f dist/kavrena-*.tar.gz dist/kavrena-*.zip dist/SHA256SUMS
 # CPack dates the archives' members, and Qt's resource compiler the program's icons, by this.
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
-# Paths inside the program (the compiler's file names) are written relative to the sources.
-reproducible=(-DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD/=")
+reproducible=(-DKAVRENA_REPRODUCIBLE=ON)
 
 cmake -S . -B build/package-linux -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF \
     "${reproducible[@]}" >/dev/null

@@ -1,0 +1,72 @@
+// DLL planting: a DLL named like one Windows ships, put beside the program by a download. A
+// plain program loads it from there, which shows that this Windows (Wine too) can show the
+// problem; after the program's own first call the system's copy is loaded instead.
+#include "support/scratch_directory.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kavrena::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path of this machine as Wine's drive Z: shows it.
+fs::path onDriveZ(const std::string& unixPath) {
+    std::wstring path = L"Z:";
+    for (const char c : unixPath)
+        path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
+    return path;
+}
+
+// Runs the program to its end; its exit code, or -1 when it did not run.
+int run(const fs::path& program, const std::wstring& arguments) {
+    std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, 30'000);
+    DWORD exitCode = static_cast<DWORD>(-1);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
+class DllPlantedBesideTheProgram : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(DllPlantedBesideTheProgram, IsLoadedByAPlainProgramButNotAfterTheProgramsFirstCall) {
+    ScratchDirectory scratch;
+    const fs::path probe = scratch.path() / "probe.exe";
+    fs::copy_file(onDriveZ(KAVRENA_DLL_SEARCH_PROBE), probe);
+    const fs::path planted = scratch.path() / GetParam();
+    fs::copy_file(onDriveZ(KAVRENA_PLANTED_DLL), planted);
+    const fs::path mark = planted.wstring() + L".loaded";
+
+    ASSERT_EQ(run(probe, GetParam()), 0);
+    ASSERT_TRUE(fs::exists(mark)) << "this Windows loads no DLL from the program's folder";
+    fs::remove(mark);
+
+    EXPECT_EQ(run(probe, std::wstring(GetParam()) + L" restricted"), 0)
+        << "the system's own copy was not found";
+    EXPECT_FALSE(fs::exists(mark)) << "the planted DLL was loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemDlls, DllPlantedBesideTheProgram,
+                         ::testing::Values(L"dwmapi.dll", L"version.dll"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const wchar_t* c = info.param; *c != L'.'; ++c)
+                                 name.push_back(static_cast<char>(*c));
+                             return name;
+                         });
+
+} // namespace
+} // namespace kavrena::testing
