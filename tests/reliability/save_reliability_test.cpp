@@ -212,10 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveOnDisk, SyncsTheDataBeforeTheRenameAndTheDirectoryBeforeItSaysSo) {
     ScratchDirectory scratch;
     probe("save " + quoted(scratch.path()) + " a");
-    const fs::path trace = scratch.path().parent_path() / (scratch.path().filename().string() + ".trace");
-    const std::string command = std::string("'" KAVRENA_STRACE "' -y -o ") + quoted(trace) +
-                                " -e trace=fsync,rename,write '" KAVRENA_SAVE_PROBE "' save " +
-                                quoted(scratch.path()) + " b >/dev/null";
+    const fs::path trace =
+        scratch.path().parent_path() / (scratch.path().filename().string() + ".trace");
+    // LeakSanitizer cannot run under a tracer: a sanitizer build leaves its leak check out.
+    const std::string command =
+        std::string("ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' -y -o ") + quoted(trace) +
+        " -e trace=fsync,rename,write '" KAVRENA_SAVE_PROBE "' save " + quoted(scratch.path()) +
+        " b >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<std::string> calls;
     std::istringstream lines(readFile(trace));

@@ -2,6 +2,7 @@
 // another handle holds open, a missing directory, a directory in the file's place.
 #include "win32/atomic_file_writer.h"
 
+#include "model/in_memory_toggle_list.h"
 #include "model/platform_services.h"
 #include "support/default_rows.h"
 #include "support/scratch_directory.h"
@@ -10,6 +11,9 @@
 #include <windows.h>
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
+#include <random>
 
 namespace kavrena::testing {
 namespace {
@@ -65,6 +69,53 @@ TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
     EXPECT_EQ(readFile(target), document);
     EXPECT_THAT(scratch.entries(),
                 ElementsAre("WeeWindowListSetting.plist", "WeeWindowListSetting.plist.bak"));
+}
+
+// The save loop's program path as Wine's drive Z: shows it.
+std::wstring saveLoopProgram() {
+    std::wstring path = L"Z:";
+    for (const char c : std::string(KAVRENA_SAVE_LOOP))
+        path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
+    return path;
+}
+
+// Killed at random moments while it writes, flushes or renames, the saver leaves one whole
+// document, sometimes a temporary file beside it; the next save leaves the document alone.
+TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
+    InMemoryToggleList unticked = defaultRows();
+    for (int row = 0; row < unticked.rowCount(); ++row)
+        unticked.setTicked(row, false);
+    const std::string documentB = documentOf(unticked);
+    ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
+
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> delayMilliseconds(20, 120);
+    int killsThatLeftAFile = 0;
+    constexpr int kKills = 30;
+    for (int kill = 0; kill < kKills; ++kill) {
+        std::wstring command =
+            L"\"" + saveLoopProgram() + L"\" \"" + scratch.path().wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION saver{};
+        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                                   CREATE_NO_WINDOW, nullptr, nullptr, &startup, &saver));
+        Sleep(static_cast<DWORD>(delayMilliseconds(random)));
+        TerminateProcess(saver.hProcess, 9);
+        const DWORD ended = WaitForSingleObject(saver.hProcess, 10'000);
+        CloseHandle(saver.hThread);
+        CloseHandle(saver.hProcess);
+        ASSERT_EQ(ended, WAIT_OBJECT_0) << "the saver outlived its kill";
+
+        const std::string file = readFile(target);
+        ASSERT_TRUE(file == document || file == documentB)
+            << "after kill " << kill << " the file holds " << file.size() << " other bytes";
+        killsThatLeftAFile += scratch.entries().size() > 1 ? 1 : 0;
+        ASSERT_LE(scratch.entries().size(), 2u) << "leftovers of earlier kills stayed";
+    }
+    ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
+    EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
+    std::printf("%d kills, %d left a file beside the settings file\n", kKills, killsThatLeftAFile);
 }
 
 TEST_F(AtomicWrite, WritesIntoADirectoryWithAChineseName) {

@@ -29,8 +29,8 @@ int run(const fs::path& program, const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
         return -1;
     WaitForSingleObject(process.hProcess, 30'000);
     DWORD exitCode = static_cast<DWORD>(-1);
@@ -40,33 +40,27 @@ int run(const fs::path& program, const std::wstring& arguments) {
     return static_cast<int>(exitCode);
 }
 
-class DllPlantedBesideTheProgram : public ::testing::TestWithParam<const wchar_t*> {};
+// The desktop window manager's DLL, which the common controls load while a program runs; Wine
+// loads a copy from the program's folder in its place, as Windows does. (A planted version.dll
+// was not loaded even by the plain program under Wine 8, so it shows nothing here.)
+constexpr const wchar_t* kPlantedName = L"dwmapi.dll";
 
-TEST_P(DllPlantedBesideTheProgram, IsLoadedByAPlainProgramButNotAfterTheProgramsFirstCall) {
+TEST(DllPlantedBesideTheProgram, IsLoadedByAPlainProgramButNotAfterTheProgramsFirstCall) {
     ScratchDirectory scratch;
     const fs::path probe = scratch.path() / "probe.exe";
     fs::copy_file(onDriveZ(KAVRENA_DLL_SEARCH_PROBE), probe);
-    const fs::path planted = scratch.path() / GetParam();
+    const fs::path planted = scratch.path() / kPlantedName;
     fs::copy_file(onDriveZ(KAVRENA_PLANTED_DLL), planted);
     const fs::path mark = planted.wstring() + L".loaded";
 
-    ASSERT_EQ(run(probe, GetParam()), 0);
+    ASSERT_EQ(run(probe, kPlantedName), 0);
     ASSERT_TRUE(fs::exists(mark)) << "this Windows loads no DLL from the program's folder";
     fs::remove(mark);
 
-    EXPECT_EQ(run(probe, std::wstring(GetParam()) + L" restricted"), 0)
+    EXPECT_EQ(run(probe, std::wstring(kPlantedName) + L" restricted"), 0)
         << "the system's own copy was not found";
     EXPECT_FALSE(fs::exists(mark)) << "the planted DLL was loaded";
 }
-
-INSTANTIATE_TEST_SUITE_P(SystemDlls, DllPlantedBesideTheProgram,
-                         ::testing::Values(L"dwmapi.dll", L"version.dll"),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const wchar_t* c = info.param; *c != L'.'; ++c)
-                                 name.push_back(static_cast<char>(*c));
-                             return name;
-                         });
 
 } // namespace
 } // namespace kavrena::testing
