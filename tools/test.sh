@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds both programs and every test and runs them all: the Windows program's tests under
 # Wine; the Linux program's tests and the end-to-end scenarios against both programs; the Linux
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer; then clang-format,
-# clang-tidy and cppcheck.
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer; the release archives built
+# twice; then clang-format, clang-tidy and cppcheck.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
@@ -32,6 +32,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== the release archives, built twice from two clones and compared byte for byte"
+bash tests/release/reproducible.sh
 
 echo "== lint"
 bash tools/lint.sh build/test build/windows
