@@ -60,6 +60,18 @@ const wchar_t* windowClassOf(layout::ControlKind kind) {
     return kind == layout::ControlKind::PushButton ? WC_BUTTONW : WC_STATICW;
 }
 
+// The dialog keys (IsDialogMessageW) make a push button that takes the focus the default, which
+// Enter then presses. These buttons never say they are push buttons to them, so none is ever
+// the default; Space still presses the focused one, which the button handles itself.
+LRESULT CALLBACK neverTheDefault(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message != WM_GETDLGCODE)
+        return result;
+    return (result & ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) |
+           DLGC_BUTTON;
+}
+
 RECT toRect(const layout::Rect& place) {
     return {place.left, place.top, place.right(), place.bottom()};
 }
@@ -151,11 +163,15 @@ HWND MainWindow::createControl(const layout::Control& control) {
     const RECT place = toRect(control.place);
     if (control.kind == layout::ControlKind::ListView)
         return createPanelListView(window_, control.id, place);
-    return CreateWindowExW(0, windowClassOf(control.kind), toWide(control.text).c_str(),
-                           WS_CHILD | WS_VISIBLE | styleOf(control), place.left, place.top,
-                           place.right - place.left, place.bottom - place.top, window_,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                           GetModuleHandleW(nullptr), nullptr);
+    const HWND created =
+        CreateWindowExW(0, windowClassOf(control.kind), toWide(control.text).c_str(),
+                        WS_CHILD | WS_VISIBLE | styleOf(control), place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                        GetModuleHandleW(nullptr), nullptr);
+    if (created != nullptr && control.kind == layout::ControlKind::PushButton)
+        SetWindowSubclass(created, &neverTheDefault, 0, 0);
+    return created;
 }
 
 // Created in the layout's order, which is the Tab order, all in the system's message font.

@@ -94,6 +94,34 @@ TEST_P(MainWindowContract, EnterAndF1DoNothingWhereverTheFocusIs) {
     EXPECT_TRUE(window().isOpen());
 }
 
+// No button is ever the default: Enter presses none, whether the focus came to it by Tab or by
+// a click (which runs the button's own command first).
+TEST_P(MainWindowContract, EnterPressesNoButtonReachedByTabOrByAClick) {
+    rows().selectRow(5);
+    const auto expectEnterChangesNothing = [this](const std::string& how) {
+        const std::vector<std::string> labelsBefore = labels(rows());
+        const std::vector<int> selectedBefore = rows().selectedRows();
+        const int writesBefore = writer.writes;
+        const std::size_t boxesBefore = box.shown.size();
+        window().press(Key::Enter);
+        EXPECT_EQ(labels(rows()), labelsBefore) << how;
+        EXPECT_EQ(rows().selectedRows(), selectedBefore) << how;
+        EXPECT_EQ(writer.writes, writesBefore) << how;
+        EXPECT_EQ(box.shown.size(), boxesBefore) << how;
+    };
+    for (int stop = 0; stop < 3; ++stop) {
+        window().press(Key::Tab);
+        expectEnterChangesNothing("after Tab to " + window().focusedControl());
+    }
+    for (const layout::Control& button :
+         {layout::按钮_上移, layout::按钮_下移, layout::按钮_生成}) {
+        window().click(button);
+        window().focus(button);
+        expectEnterChangesNothing("after a click on " + std::string(button.name));
+    }
+    EXPECT_TRUE(window().isOpen());
+}
+
 TEST_P(MainWindowContract, EscapeClosesTheWindowFromAButtonAndWritesNothing) {
     window().press(Key::Escape);
     EXPECT_FALSE(window().isOpen());
