@@ -48,7 +48,7 @@ DWORD endedProcess() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
                         nullptr, &startup, &process))
         return 0;
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -99,7 +99,7 @@ TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
         startup.cb = sizeof startup;
         PROCESS_INFORMATION saver{};
         ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                                   CREATE_NO_WINDOW, nullptr, nullptr, &startup, &saver));
+                                   DETACHED_PROCESS, nullptr, nullptr, &startup, &saver));
         Sleep(static_cast<DWORD>(delayMilliseconds(random)));
         TerminateProcess(saver.hProcess, 9);
         const DWORD ended = WaitForSingleObject(saver.hProcess, 10'000);
