@@ -33,6 +33,21 @@ inline constexpr QRect kCentredWindow{(kScreenWidth - layout::kOuterWidth) / 2,
                                       (kScreenHeight - layout::kOuterHeight) / 2,
                                       layout::kOuterWidth, layout::kOuterHeight};
 
+// Waits for the box with that caption and closes it with Return, as a person would.
+inline void closeBoxOn(const XInput& input, const QString& caption) {
+    const auto box = input.waitForWindow(caption);
+    ASSERT_TRUE(box.has_value()) << "no box captioned " << caption.toStdString();
+    input.focus(*box);
+    input.key(QStringLiteral("Return"));
+    ASSERT_TRUE(input.waitUntilGone(caption));
+}
+
+// Clicks the generate button of the window and closes the box it opens.
+inline void generateOn(const XInput& input, const QString& window) {
+    input.clickAt(window, kGenerateButton.x(), kGenerateButton.y());
+    closeBoxOn(input, QStringLiteral("信息"));
+}
+
 class KavrenaOnX : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,13 +74,7 @@ protected:
         closeBox(QStringLiteral("信息"));
     }
 
-    void closeBox(const QString& caption) {
-        const auto box = input.waitForWindow(caption);
-        ASSERT_TRUE(box.has_value()) << "no box captioned " << caption.toStdString();
-        input.focus(*box);
-        input.key(QStringLiteral("Return"));
-        ASSERT_TRUE(input.waitUntilGone(caption));
-    }
+    void closeBox(const QString& caption) { closeBoxOn(input, caption); }
 
     std::string writtenFile() const {
         return readFile(runDirectory / "WeeWindowListSetting.plist");

@@ -104,12 +104,7 @@ TEST_P(KavrenaForOneUser, SavesBesideItselfAsThatUser) {
                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", text(executable)});
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
-    input.clickAt(*window, kGenerateButton.x(), kGenerateButton.y());
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
-    ASSERT_TRUE(box.has_value());
-    input.focus(*box);
-    input.key(QStringLiteral("Return"));
-    EXPECT_TRUE(input.waitUntilGone(QStringLiteral("信息")));
+    generateOn(input, *window);
     program.kill();
     program.waitForFinished(5'000);
 
@@ -144,12 +139,7 @@ TEST(KavrenaInAFolderWhoseNameIsNotUtf8, NeverWritesAnywhereElse) {
     program.start(text(elsewhere / "start-kavrena"), QStringList{});
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
-    input.clickAt(*window, kGenerateButton.x(), kGenerateButton.y());
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
-    ASSERT_TRUE(box.has_value());
-    input.focus(*box);
-    input.key(QStringLiteral("Return"));
-    EXPECT_TRUE(input.waitUntilGone(QStringLiteral("信息")));
+    generateOn(input, *window);
     program.kill();
     program.waitForFinished(5'000);
 
