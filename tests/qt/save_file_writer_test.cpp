@@ -111,7 +111,7 @@ TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
     writeFile(target, earlier);
     ASSERT_EQ(::chown(target.c_str(), kOtherUser, kAdm), 0);
     EXPECT_TRUE(write(document));
-    struct stat replaced{};
+    struct stat replaced {};
     ASSERT_EQ(::stat(target.c_str(), &replaced), 0);
     EXPECT_EQ(replaced.st_uid, kOtherUser);
     EXPECT_EQ(replaced.st_gid, kAdm);
