@@ -226,13 +226,13 @@ TEST(SaveOnDisk, SyncsTheDataBeforeTheRenameAndTheDirectoryBeforeItSaysSo) {
     const std::string directory = "<" + scratch.path().string() + ">)";
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("fsync(") && line.find(directory) != std::string::npos)
-            calls.push_back("sync the directory");
+            calls.emplace_back("sync the directory");
         else if (line.starts_with("fsync("))
-            calls.push_back("sync the data");
+            calls.emplace_back("sync the data");
         else if (line.starts_with("rename("))
-            calls.push_back("rename");
+            calls.emplace_back("rename");
         else if (line.starts_with("write(1"))
-            calls.push_back("say success");
+            calls.emplace_back("say success");
     }
     EXPECT_THAT(calls, ElementsAre("sync the data", "rename", "sync the directory", "say success"));
 }

@@ -13,5 +13,9 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     if (argc > 2 && std::wstring(argv[2]) == L"restricted")
         kavrena::loadDllsFromTheSystemFolderOnly();
-    return LoadLibraryW(argv[1]) != nullptr ? 0 : 1;
+    const HMODULE loaded = LoadLibraryW(argv[1]);
+    if (loaded == nullptr)
+        return 1;
+    FreeLibrary(loaded);
+    return 0;
 }
