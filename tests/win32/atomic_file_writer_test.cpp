@@ -6,6 +6,7 @@
 #include "model/platform_services.h"
 #include "support/default_rows.h"
 #include "support/scratch_directory.h"
+#include "support/wine_programs.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -44,15 +45,10 @@ TEST_F(AtomicWrite, ReplacesALongerFileWholeAndLeavesNothingBeside) {
 
 // The process id of a program that has run and ended.
 DWORD endedProcess() {
-    wchar_t command[] = L"cmd.exe /c exit";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                        nullptr, &startup, &process))
+    const PROCESS_INFORMATION process = startProgram(L"cmd.exe /c exit");
+    if (process.hProcess == nullptr)
         return 0;
     WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return process.dwProcessId;
 }
@@ -71,14 +67,6 @@ TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
                 ElementsAre("WeeWindowListSetting.plist", "WeeWindowListSetting.plist.bak"));
 }
 
-// The save loop's program path as Wine's drive Z: shows it.
-std::wstring saveLoopProgram() {
-    std::wstring path = L"Z:";
-    for (const char c : std::string(KAVRENA_SAVE_LOOP))
-        path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
-    return path;
-}
-
 // Killed at random moments while it writes, flushes or renames, the saver leaves one whole
 // document, sometimes a temporary file beside it; the next save leaves the document alone.
 TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
@@ -93,17 +81,12 @@ TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
     int killsThatLeftAFile = 0;
     constexpr int kKills = 30;
     for (int kill = 0; kill < kKills; ++kill) {
-        std::wstring command =
-            L"\"" + saveLoopProgram() + L"\" \"" + scratch.path().wstring() + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION saver{};
-        ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                                   DETACHED_PROCESS, nullptr, nullptr, &startup, &saver));
+        const PROCESS_INFORMATION saver = startProgram(L"\"" + onDriveZ(KAVRENA_SAVE_LOOP) +
+                                                       L"\" \"" + scratch.path().wstring() + L"\"");
+        ASSERT_NE(saver.hProcess, nullptr);
         Sleep(static_cast<DWORD>(delayMilliseconds(random)));
         TerminateProcess(saver.hProcess, 9);
         const DWORD ended = WaitForSingleObject(saver.hProcess, 10'000);
-        CloseHandle(saver.hThread);
         CloseHandle(saver.hProcess);
         ASSERT_EQ(ended, WAIT_OBJECT_0) << "the saver outlived its kill";
 

@@ -2,6 +2,7 @@
 // plain program loads it from there, which shows that this Windows (Wine too) can show the
 // problem; after the program's own first call the system's copy is loaded instead.
 #include "support/scratch_directory.h"
+#include "support/wine_programs.h"
 
 #include <windows.h>
 
@@ -14,31 +15,6 @@ namespace kavrena::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A path of this machine as Wine's drive Z: shows it.
-fs::path onDriveZ(const std::string& unixPath) {
-    std::wstring path = L"Z:";
-    for (const char c : unixPath)
-        path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
-    return path;
-}
-
-// Runs the program to its end; its exit code, or -1 when it did not run.
-int run(const fs::path& program, const std::wstring& arguments) {
-    std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                        nullptr, &startup, &process))
-        return -1;
-    WaitForSingleObject(process.hProcess, 30'000);
-    DWORD exitCode = static_cast<DWORD>(-1);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(exitCode);
-}
 
 // The desktop window manager's DLL, which the common controls load while a program runs; Wine
 // loads a copy from the program's folder in its place, as Windows does. (A planted version.dll
@@ -53,12 +29,12 @@ TEST(DllPlantedBesideTheProgram, IsLoadedByAPlainProgramButNotAfterTheProgramsFi
     fs::copy_file(onDriveZ(KAVRENA_PLANTED_DLL), planted);
     const fs::path mark = planted.wstring() + L".loaded";
 
-    ASSERT_EQ(run(probe, kPlantedName), 0);
+    const std::wstring command = L"\"" + probe.wstring() + L"\" " + kPlantedName;
+    ASSERT_EQ(runProgram(command), 0);
     ASSERT_TRUE(fs::exists(mark)) << "this Windows loads no DLL from the program's folder";
     fs::remove(mark);
 
-    EXPECT_EQ(run(probe, std::wstring(kPlantedName) + L" restricted"), 0)
-        << "the system's own copy was not found";
+    EXPECT_EQ(runProgram(command + L" restricted"), 0) << "the system's own copy was not found";
     EXPECT_FALSE(fs::exists(mark)) << "the planted DLL was loaded";
 }
 

@@ -1,6 +1,7 @@
 // The built kavrena.exe read back through the Windows API: its version record, its icon and its
 // manifest.
 #include "model/main_window_layout.h"
+#include "support/wine_programs.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -16,15 +17,8 @@
 namespace {
 
 using kavrena::toWide;
+using kavrena::testing::onDriveZ;
 namespace layout = kavrena::layout;
-
-// A path of this machine as Wine's drive Z: shows it.
-std::wstring onDriveZ(const std::string& unixPath) {
-    std::wstring path = L"Z:";
-    for (const char c : unixPath)
-        path.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
-    return path;
-}
 
 std::wstring programPath() {
     return onDriveZ(KAVRENA_PROGRAM);
