@@ -43,6 +43,10 @@ inline constexpr std::string_view kCaption = KAVRENA_CAPTION;
 // Frame and title bar included; the client area is what they leave.
 inline constexpr int kOuterWidth = 218;
 inline constexpr int kOuterHeight = 357;
+// Every text is drawn in the system's user-interface family at this height in pixels, the
+// Windows message font at 96 DPI, for which the places were drawn: at the size a desktop names
+// (GNOME's 11 points, say) the texts would outgrow their controls.
+inline constexpr int kFontPixelHeight = 12;
 
 inline constexpr std::string_view kCredits = "Varnoth倾情奉献\r\nv@example.org\r\n2012.07.16";
 // The list's one column; its header is hidden, so the title names the list for assistive

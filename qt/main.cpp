@@ -1,5 +1,6 @@
 // Starts Qt, shows the one window and runs the event loop until it is closed.
 #include "model/main_window_layout.h"
+#include "qt/interface_font.h"
 #include "qt/main_window.h"
 #include "qt/qt_information_box.h"
 #include "qt/save_file_writer.h"
@@ -15,11 +16,23 @@ namespace {
 
 QtMessageHandler qtDefaultHandler = nullptr;
 
+// Without XDG_RUNTIME_DIR Qt warns on standard error and uses a private folder of its own in
+// its place, which works: there is nothing for the user to do about it.
+bool isRuntimeDirectoryWarning(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set");
+}
+
+void passOnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!isRuntimeDirectoryWarning(type, message))
+        qtDefaultHandler(type, context, message);
+}
+
 // Qt ends the program when it finds no display to open; no box can appear then, so say so
 // plainly, with a status of our own rather than an abort.
-void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void passOnMessageAtStart(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
     if (type != QtFatalMsg) {
-        qtDefaultHandler(type, context, message);
+        passOnMessage(type, context, message);
         return;
     }
     std::fprintf(stderr,
@@ -27,6 +40,18 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext& context, const QS
                  "kavrena: cannot show the window: no display could be opened (%s)\n",
                  qPrintable(message));
     std::_Exit(2);
+}
+
+// A fixed window centred on the screen, whose title bar offers only moving and closing: an X11
+// window manager can be told all of that, a Wayland compositor only part (a Wayland client
+// cannot place its window, and where the compositor draws no title bar, Qt draws one of its own
+// with every button). So in a Wayland session the window goes to the session's X server
+// (Xwayland) where there is one, and to Wayland only where there is none. A platform the user
+// names is kept.
+void preferTheXServer() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 QIcon programIcon() {
@@ -43,9 +68,11 @@ QIcon programIcon() {
 int main(int argc, char* argv[]) {
     // The program reads no command line: Qt is given the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;
-    qtDefaultHandler = qInstallMessageHandler(reportNoDisplay);
+    preferTheXServer();
+    qtDefaultHandler = qInstallMessageHandler(passOnMessageAtStart);
     QApplication app(qtArgc, argv);
-    qInstallMessageHandler(qtDefaultHandler);
+    qInstallMessageHandler(passOnMessage);
+    kavrena::useInterfaceFontAtLayoutHeight();
 
     QApplication::setApplicationName(QStringLiteral(KAVRENA_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(KAVRENA_VERSION));

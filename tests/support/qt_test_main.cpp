@@ -1,5 +1,7 @@
 // The main of the widget test programs: one QApplication for all tests, on the offscreen
-// platform unless the environment names another.
+// platform unless the environment names another, in the program's font.
+#include "qt/interface_font.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtimeDirectory.path().toLocal8Bit());
     QApplication app(argc, argv);
+    kavrena::useInterfaceFontAtLayoutHeight();
     return RUN_ALL_TESTS();
 }
