@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "interface_font.h"
+#include "screen_scale.h"
 #include "wide_text.h"
 
 #include <commctrl.h>
@@ -29,15 +31,6 @@ bool registerWindowClass(WNDPROC procedure) {
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kWindowClass;
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-// The font the system uses for message boxes: its default user-interface font.
-HFONT createMessageFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0)
-        return nullptr;
-    return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 // Each kind of control with the styles the window gives it. The buttons are plain push buttons:
@@ -72,13 +65,17 @@ LRESULT CALLBACK neverTheDefault(HWND button, UINT message, WPARAM wParam, LPARA
            DLGC_BUTTON;
 }
 
+POINT topLeftOf(const RECT& rect) {
+    return {rect.left, rect.top};
+}
+
 RECT toRect(const layout::Rect& place) {
     return {place.left, place.top, place.right(), place.bottom()};
 }
 
-POINT centredOnPrimaryScreen() {
-    return {(GetSystemMetrics(SM_CXSCREEN) - layout::kOuterWidth) / 2,
-            (GetSystemMetrics(SM_CYSCREEN) - layout::kOuterHeight) / 2};
+POINT centredOnPrimaryScreen(SIZE outer) {
+    return {(GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+            (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2};
 }
 
 } // namespace
@@ -88,13 +85,13 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirector
     , reordering_(rows_, box) {
     if (!registerWindowClass(&MainWindow::windowProcedure))
         throw std::runtime_error("the window class was refused");
-    const POINT place = centredOnPrimaryScreen();
     // A fixed frame with the system menu and a close button, and no minimise or maximise box.
-    // The window procedure learns its MainWindow, and window_ its handle, at WM_NCCREATE.
-    const HWND created = CreateWindowExW(0, kWindowClass, toWide(layout::kCaption).c_str(),
-                                         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, place.x, place.y,
-                                         layout::kOuterWidth, layout::kOuterHeight, nullptr,
-                                         nullptr, GetModuleHandleW(nullptr), this);
+    // The window procedure learns its MainWindow, and window_ its handle, at WM_NCCREATE; its
+    // place and size follow at WM_CREATE, once the window's screen, and so its DPI, is known.
+    const HWND created =
+        CreateWindowExW(0, kWindowClass, toWide(layout::kCaption).c_str(),
+                        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, layout::kOuterWidth,
+                        layout::kOuterHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (created == nullptr)
         throw std::runtime_error("the main window was refused");
 }
@@ -139,7 +136,11 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!createControls())
             return -1;
         keepOnlyMoveAndClose();
+        fitToDpi(dpiOfWindow(window_), std::nullopt);
         onCreated();
+        return 0;
+    case WM_DPICHANGED: // moved to a screen of another scale, or the scale changed
+        fitToDpi(LOWORD(wParam), topLeftOf(*reinterpret_cast<const RECT*>(lParam)));
         return 0;
     case WM_ACTIVATE:
         onActivate(LOWORD(wParam) != WA_INACTIVE);
@@ -174,14 +175,11 @@ HWND MainWindow::createControl(const layout::Control& control) {
     return created;
 }
 
-// Created in the layout's order, which is the Tab order, all in the system's message font.
+// Created in the layout's order, which is the Tab order.
 bool MainWindow::createControls() {
-    font_ = createMessageFont();
     for (const layout::Control& control : layout::kControls) {
-        const HWND created = createControl(control);
-        if (created == nullptr)
+        if (createControl(control) == nullptr)
             return false;
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
     超级列表框1 = GetDlgItem(window_, layout::超级列表框1.id);
     按钮_上移 = GetDlgItem(window_, layout::按钮_上移.id);
@@ -190,6 +188,29 @@ bool MainWindow::createControls() {
     标签1 = GetDlgItem(window_, layout::标签1.id);
     rows_ = ListViewToggleList(超级列表框1);
     return true;
+}
+
+// Every place, the list's column and the font at the screen's DPI. The window keeps the
+// top-left corner it is given, and is centred when given none.
+void MainWindow::fitToDpi(UINT dpi, std::optional<POINT> topLeft) {
+    const HFONT previousFont = font_;
+    font_ = createInterfaceFont(dpi);
+    for (const layout::Control& control : layout::kControls) {
+        const HWND child = GetDlgItem(window_, control.id);
+        const RECT place = scaledForDpi(control.place, dpi);
+        SetWindowPos(child, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    }
+    SendMessageW(超级列表框1, LVM_SETCOLUMNWIDTH, 0,
+                 MAKELPARAM(scaledForDpi(layout::kListColumnWidth, dpi), 0));
+    const SIZE outer{scaledForDpi(layout::kOuterWidth, dpi),
+                     scaledForDpi(layout::kOuterHeight, dpi)};
+    const POINT place = topLeft.value_or(centredOnPrimaryScreen(outer));
+    SetWindowPos(window_, nullptr, place.x, place.y, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (previousFont != nullptr)
+        DeleteObject(previousFont);
 }
 
 // The window can be neither sized, minimised nor maximised, so its system menu offers Move and

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace kavrena {
 
 class MainWindow {
@@ -39,6 +41,7 @@ private:
     bool createControls();
     HWND createControl(const layout::Control& control);
     void keepOnlyMoveAndClose();
+    void fitToDpi(UINT dpi, std::optional<POINT> topLeft);
     void onActivate(bool active);
     void onCommand(int id);
 

@@ -15,6 +15,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +68,41 @@ public:
     std::string focusedControl() const override {
         const QWidget* focus = QApplication::focusWidget();
         return focus != nullptr ? toUtf8(focus->objectName()) : std::string();
+    }
+    int rowsShownWhole() const override {
+        const QListWidget& list = *window_.超级列表框1;
+        int shown = 0;
+        for (int row = 0; row < list.count(); ++row)
+            shown += list.viewport()->rect().contains(list.visualItemRect(list.item(row))) ? 1 : 0;
+        return shown;
+    }
+    bool listScrolls() const override {
+        const QListWidget& list = *window_.超级列表框1;
+        return list.verticalScrollBar()->isVisible() || list.horizontalScrollBar()->isVisible();
+    }
+    TextRoom roomForCaption(const layout::Control& button) const override {
+        const auto& pushButton = static_cast<const QPushButton&>(widget(button));
+        QStyleOptionButton option;
+        option.initFrom(&pushButton);
+        const QRect contents =
+            pushButton.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &pushButton);
+        return {pushButton.fontMetrics().horizontalAdvance(pushButton.text()), contents.width()};
+    }
+    // Where the row's text cell lies as the style lays out a checkable row, less the margins
+    // the list draws the text with.
+    TextRoom roomForRowLabel(int row) const override {
+        const QListWidget& list = *window_.超级列表框1;
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.rect = list.visualItemRect(list.item(row));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = list.item(row)->text();
+        option.widget = &list;
+        const QStyle* style = list.style();
+        const QRect cell = style->subElementRect(QStyle::SE_ItemViewItemText, &option, &list);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+        return {list.fontMetrics().horizontalAdvance(option.text) + 2 * margin, cell.width()};
     }
     void focus(const layout::Control& control) override { widget(control).setFocus(); }
     void press(Key key) override {

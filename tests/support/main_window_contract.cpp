@@ -7,6 +7,23 @@
 #include <gmock/gmock.h>
 
 namespace kavrena::testing {
+
+void expectEveryRowAndCaptionWhole(MainWindowUnderTest& window) {
+    const int rowCount = window.rows().rowCount();
+    EXPECT_GE(window.rowsShownWhole(), rowCount);
+    EXPECT_FALSE(window.listScrolls());
+    for (int row = 0; row < rowCount; ++row) {
+        const MainWindowUnderTest::TextRoom room = window.roomForRowLabel(row);
+        EXPECT_LE(room.needed, room.given) << window.rows().text(row);
+    }
+    for (const layout::Control& control : layout::kControls) {
+        if (control.kind != layout::ControlKind::PushButton)
+            continue;
+        const MainWindowUnderTest::TextRoom room = window.roomForCaption(control);
+        EXPECT_LE(room.needed, room.given) << control.name;
+    }
+}
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -35,6 +52,11 @@ TEST_P(MainWindowContract, ControlsStandAtTheirPlacesWithTheirTextsAndNoneOverla
                 << other.name;
         }
     }
+}
+
+// In the program's font every row and caption fits the fixed places: none is cut or elided.
+TEST_P(MainWindowContract, ShowsEveryRowAndEveryCaptionWhole) {
+    expectEveryRowAndCaptionWhole(window());
 }
 
 TEST_P(MainWindowContract, StartsWithTheDefaultRowsNoneSelectedAndTheFocusOnGenerate) {

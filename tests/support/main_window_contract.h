@@ -34,6 +34,17 @@ public:
     virtual std::string textOf(const layout::Control& control) const = 0;
     virtual bool isTabStop(const layout::Control& control) const = 0;
     virtual bool isShownAndEnabled(const layout::Control& control) const = 0;
+    // How many of the list's rows it shows whole, and whether it offers a scroll bar.
+    virtual int rowsShownWhole() const = 0;
+    virtual bool listScrolls() const = 0;
+    // The width a text takes in its control's font, and the width the control draws it in:
+    // a button's caption, and the label of a row of the list.
+    struct TextRoom {
+        int needed;
+        int given;
+    };
+    virtual TextRoom roomForCaption(const layout::Control& button) const = 0;
+    virtual TextRoom roomForRowLabel(int row) const = 0;
     // The name of the control that has the keyboard focus; empty when none has.
     virtual std::string focusedControl() const = 0;
 
@@ -42,6 +53,9 @@ public:
     virtual void press(Key key) = 0;
     virtual void click(const layout::Control& button) = 0;
 };
+
+// All eighteen rows shown whole with no scroll bar, no row label or caption cut.
+void expectEveryRowAndCaptionWhole(MainWindowUnderTest& window);
 
 struct MainWindowImplementation {
     std::string name;

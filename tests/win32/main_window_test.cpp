@@ -2,6 +2,9 @@
 // click runs. Keys go through the same dialog handling as in the program's message loop.
 #include "win32/main_window.h"
 
+#include "win32/interface_font.h"
+#include "win32/screen_scale.h"
+
 #include "support/main_window_contract.h"
 #include "support/recording_services.h"
 #include "win32/wide_text.h"
@@ -10,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cwchar>
 #include <map>
 #include <vector>
 
@@ -65,6 +69,25 @@ void pressKey(HWND window, UINT key, bool shift = false) {
     SetKeyboardState(keys);
 }
 
+// The width of a line in the font the control draws it with.
+int textWidth(HWND control, const std::wstring& text) {
+    const HDC context = GetDC(control);
+    const HGDIOBJ previous =
+        SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return extent.cx;
+}
+
+LOGFONTW fontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font;
+}
+
 layout::Rect toLayoutRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -109,6 +132,47 @@ public:
         }
         return {};
     }
+    int rowsShownWhole() const override {
+        return static_cast<int>(
+            SendMessageW(child(layout::超级列表框1), LVM_GETCOUNTPERPAGE, 0, 0));
+    }
+    bool listScrolls() const override {
+        const HWND list = child(layout::超级列表框1);
+        return hasStyle(list, WS_VSCROLL) || hasStyle(list, WS_HSCROLL);
+    }
+    // A button draws its caption inside its three-dimensional edge.
+    TextRoom roomForCaption(const layout::Control& button) const override {
+        RECT client{};
+        GetClientRect(child(button), &client);
+        return {textWidth(child(button), windowText(child(button))),
+                client.right - 2 * GetSystemMetrics(SM_CXEDGE)};
+    }
+    // A list view draws a row's label inside the label's rectangle, a small margin each side.
+    TextRoom roomForRowLabel(int row) const override {
+        const HWND list = child(layout::超级列表框1);
+        RECT label{};
+        label.left = LVIR_LABEL;
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&label));
+        wchar_t text[64] = {};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = static_cast<int>(std::size(text));
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+        return {textWidth(list, text) + 2 * GetSystemMetrics(SM_CXEDGE), label.right - label.left};
+    }
+    // As Windows tells a window that its screen's scale changed: the suggested rectangle keeps
+    // the top-left corner and scales the size.
+    void changeScreenDpi(UINT dpi) {
+        RECT suggested{};
+        GetWindowRect(handle_, &suggested);
+        suggested.right = suggested.left + scaledForDpi(layout::kOuterWidth, dpi);
+        suggested.bottom = suggested.top + scaledForDpi(layout::kOuterHeight, dpi);
+        SendMessageW(handle_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        processPendingMessages();
+    }
     void focus(const layout::Control& control) override { SetFocus(child(control)); }
     void press(Key key) override {
         static const std::map<Key, UINT> keys = {{Key::Tab, VK_TAB},       {Key::ShiftTab, VK_TAB},
@@ -120,6 +184,8 @@ public:
         SendMessageW(child(button), BM_CLICK, 0, 0);
         processPendingMessages();
     }
+
+    HWND handleOf(const layout::Control& control) const { return child(control); }
 
 private:
     HWND child(const layout::Control& control) const { return GetDlgItem(handle_, control.id); }
@@ -136,6 +202,36 @@ INSTANTIATE_TEST_SUITE_P(Win32, MainWindowContract,
                                                                                std::move(where));
                              }}),
                          windowImplementationName);
+
+// At 100 %, 125 %, 150 % and 200 % the window scales its frame, its places and its font as
+// Windows rounds (MulDiv), and every row and caption is still whole.
+class Win32WindowOnAScaledScreen : public ::testing::TestWithParam<UINT> {
+protected:
+    RecordingBox box;
+    RecordingWriter writer;
+    Win32WindowUnderTest window{box, writer, {"C:", '\\'}};
+};
+
+TEST_P(Win32WindowOnAScaledScreen, ScalesFramePlacesAndFontAndShowsEveryRowAndCaptionWhole) {
+    const UINT dpi = GetParam();
+    const layout::Rect before = window.outerFrame();
+    window.changeScreenDpi(dpi);
+    EXPECT_EQ(window.outerFrame(),
+              (layout::Rect{before.left, before.top, scaledForDpi(layout::kOuterWidth, dpi),
+                            scaledForDpi(layout::kOuterHeight, dpi)}));
+    for (const layout::Control& control : layout::kControls) {
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(window.placeOf(control), toLayoutRect(scaledForDpi(control.place, dpi)));
+        EXPECT_EQ(fontOf(window.handleOf(control)).lfHeight,
+                  -scaledForDpi(layout::kFontPixelHeight, dpi));
+    }
+    expectEveryRowAndCaptionWhole(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, Win32WindowOnAScaledScreen, ::testing::Values(96U, 120U, 144U, 192U),
+                         [](const ::testing::TestParamInfo<UINT>& info) {
+                             return std::to_string(info.param);
+                         });
 
 // What only the Windows window has: its styles, its system menu, its font and its list view's
 // own settings, and the focus it keeps across a loss of the activation.
@@ -170,21 +266,78 @@ TEST_F(Win32MainWindow, SystemMenuOffersOnlyMoveAndClose) {
     EXPECT_THAT(commands, ElementsAre(SC_MOVE, SC_CLOSE));
 }
 
-TEST_F(Win32MainWindow, ControlsAreInTheMessageFontAndNoButtonIsTheDefault) {
+// The message font's family, or the Chinese interface font where it cannot draw the texts, at
+// the height the places were drawn for.
+TEST_F(Win32MainWindow, ControlsAreInTheInterfaceFontAtTheLayoutsHeightAndNoButtonIsTheDefault) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const bool messageFontDraws = drawsTheWindowsTexts(metrics.lfMessageFont);
     for (const layout::Control& expected : layout::kControls) {
         SCOPED_TRACE(expected.name);
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(
-                       SendMessageW(GetDlgItem(window.handle(), expected.id), WM_GETFONT, 0, 0)),
-                   sizeof font, &font);
-        EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
-        EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
+        const LOGFONTW font = fontOf(GetDlgItem(window.handle(), expected.id));
+        EXPECT_TRUE(drawsTheWindowsTexts(font)) << toUtf8(font.lfFaceName);
+        if (messageFontDraws) {
+            EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
+        }
+        EXPECT_EQ(font.lfHeight, -layout::kFontPixelHeight);
     }
     for (const HWND button : {window.按钮_上移, window.按钮_下移, window.按钮_生成})
         EXPECT_FALSE(hasStyle(button, BS_DEFPUSHBUTTON));
+}
+
+// The pixels of a line drawn black on white in a font, left-aligned in a fixed box.
+std::vector<COLORREF> drawnPixels(const LOGFONTW& font, const std::wstring& text) {
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 40;
+    const HDC screen = GetDC(nullptr);
+    const HDC context = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    ReleaseDC(nullptr, screen);
+    const HFONT created = CreateFontIndirectW(&font);
+    const HGDIOBJ previousBitmap = SelectObject(context, bitmap);
+    const HGDIOBJ previousFont = SelectObject(context, created);
+    RECT box{0, 0, kWidth, kHeight};
+    FillRect(context, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(context, RGB(0, 0, 0));
+    SetBkMode(context, TRANSPARENT);
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            pixels.push_back(GetPixel(context, x, y));
+    }
+    SelectObject(context, previousFont);
+    SelectObject(context, previousBitmap);
+    DeleteObject(created);
+    DeleteObject(bitmap);
+    DeleteDC(context);
+    return pixels;
+}
+
+// Run by ctest on an English Windows alone. Its message font draws a Chinese character as the
+// box it draws for a character no font has (one of the private use area); the window's font
+// draws each of its texts otherwise.
+TEST(EnglishWindows, TheWindowDrawsItsChineseTextsWhereTheMessageFontDrawsBoxes) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const std::wstring undrawable = L"\uE000\uE001";
+    ASSERT_EQ(drawnPixels(metrics.lfMessageFont, L"上移"),
+              drawnPixels(metrics.lfMessageFont, undrawable))
+        << "the message font draws Chinese here: not an English Windows";
+
+    RecordingBox box;
+    RecordingWriter writer;
+    const MainWindow window{box, writer, {"C:", '\\'}};
+    for (const layout::Control& control : layout::kControls) {
+        if (control.kind != layout::ControlKind::PushButton)
+            continue;
+        const LOGFONTW font = fontOf(GetDlgItem(window.handle(), control.id));
+        const std::wstring caption = toWide(control.text);
+        EXPECT_NE(drawnPixels(font, caption.substr(0, 2)), drawnPixels(font, undrawable))
+            << control.name << " in " << toUtf8(font.lfFaceName);
+    }
 }
 
 TEST_F(Win32MainWindow, ListIsOneHeaderlessColumnWithCheckBoxesAndOneSelection) {

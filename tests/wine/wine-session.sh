@@ -6,6 +6,8 @@
 #   wine-session.sh run DIR PROGRAM [ARG...]    runs a Windows program in the session
 #   wine-session.sh environment DIR             the session's environment, NAME=VALUE a line
 #   wine-session.sh stop DIR                    ends the server and the display
+# KAVRENA_WINE_LOCALE, when a session is first started, names another C library locale for it:
+# C.UTF-8 makes an English Windows, whose prefix links no Chinese font to the message font.
 set -euo pipefail
 action=${1:?usage: wine-session.sh start|run|environment|stop DIR ...}
 dir=${2:?usage: wine-session.sh start|run|environment|stop DIR ...}
@@ -19,7 +21,7 @@ environment() {
     echo "WINEPREFIX=$dir/prefix"
     echo "WINEDLLOVERRIDES=mscoree,mshtml="
     echo "WINEDEBUG=-all"
-    echo "LANG=zh_CN.UTF-8"
+    echo "LANG=$(cat "$dir/windows-locale" 2>/dev/null || echo zh_CN.UTF-8)"
     echo "LOCPATH=$dir/locale"
     if [ -s "$dir/display" ]; then echo "DISPLAY=:$(cat "$dir/display")"; fi
 }
@@ -37,6 +39,7 @@ start() {
     mkdir -p "$dir"
     exec 9>"$dir/lock"
     flock 9
+    [ -s "$dir/windows-locale" ] || echo "${KAVRENA_WINE_LOCALE:-zh_CN.UTF-8}" >"$dir/windows-locale"
     if [ ! -d "$dir/locale/zh_CN.UTF-8" ]; then
         mkdir -p "$dir/locale"
         localedef -i zh_CN -f UTF-8 "$dir/locale/zh_CN.UTF-8" || [ -d "$dir/locale/zh_CN.UTF-8" ]
