@@ -28,6 +28,11 @@ inline constexpr QPoint kTopRowText{layout::超级列表框1.place.left + 52, kT
 
 inline const QString kCaption = toQString(layout::kCaption);
 
+// A place of the layout on a screen that scales the window.
+inline QPoint scaledBy(QPoint place, double scale) {
+    return {qRound(place.x() * scale), qRound(place.y() * scale)};
+}
+
 // The whole window, frame included, centred on the tests' screen.
 inline constexpr QRect kCentredWindow{(kScreenWidth - layout::kOuterWidth) / 2,
                                       (kScreenHeight - layout::kOuterHeight) / 2,
@@ -66,7 +71,10 @@ protected:
         }
     }
 
-    void click(QPoint place) { input.clickAt(window, place.x(), place.y()); }
+    void click(QPoint place) {
+        const QPoint onScreen = scaledBy(place, program->scale());
+        input.clickAt(window, onScreen.x(), onScreen.y());
+    }
 
     // Clicks the generate button and closes the box it opens with Return.
     void generate() {

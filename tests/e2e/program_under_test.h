@@ -19,6 +19,8 @@ public:
     virtual void start(QProcess& process, const std::filesystem::path& runDirectory) const = 0;
     // The name a picture of its window is saved under in the build tree.
     virtual const char* pictureName() const = 0;
+    // Screen pixels per pixel of the layout: the window scales its places by it.
+    virtual double scale() const { return 1.0; }
 };
 
 std::unique_ptr<ProgramUnderTest> makeProgramUnderTest();

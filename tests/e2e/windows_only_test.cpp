@@ -48,13 +48,14 @@ TEST_F(KavrenaOnWindows, OuterFrameIsCentredWithItsIconOnlyACloseButtonAndTheFoc
     auto fields = describeWindowOnceFocused(kGenerateId);
     const QStringList screen = fields["screen"].split('x');
     ASSERT_EQ(screen.size(), 2);
-    const int left = (screen[0].toInt() - layout::kOuterWidth) / 2;
-    const int top = (screen[1].toInt() - layout::kOuterHeight) / 2;
+    // Scaled as Windows rounds: halves away from zero.
+    const int width = qRound(layout::kOuterWidth * program->scale());
+    const int height = qRound(layout::kOuterHeight * program->scale());
     EXPECT_EQ(fields["outer"], QString("%1,%2,%3x%4")
-                                   .arg(left)
-                                   .arg(top)
-                                   .arg(layout::kOuterWidth)
-                                   .arg(layout::kOuterHeight));
+                                   .arg((screen[0].toInt() - width) / 2)
+                                   .arg((screen[1].toInt() - height) / 2)
+                                   .arg(width)
+                                   .arg(height));
     const long style = fields["style"].toLong(nullptr, 16);
     EXPECT_EQ(style & (kCaptionStyle | kSystemMenu), kCaptionStyle | kSystemMenu);
     EXPECT_EQ(style & (kSizingFrame | kMinimiseBox | kMaximiseBox), 0) << std::hex << style;
@@ -67,8 +68,12 @@ TEST_F(KavrenaOnWindows, OuterFrameIsCentredWithItsIconOnlyACloseButtonAndTheFoc
     xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_WM_ICON"});
     ASSERT_TRUE(xprop.waitForFinished(kPatienceMs));
     const QString icons = QString::fromUtf8(xprop.readAllStandardOutput());
-    EXPECT_TRUE(icons.contains("Icon (16 x 16)") && icons.contains("Icon (32 x 32)"))
-        << icons.left(200).toStdString();
+    // The small and the large icon, at the screen's scale.
+    for (const int size : {16, 32}) {
+        const int scaled = qRound(size * program->scale());
+        EXPECT_TRUE(icons.contains(QString("Icon (%1 x %1)").arg(scaled)))
+            << scaled << ": " << icons.left(200).toStdString();
+    }
 }
 
 TEST_F(KavrenaOnWindows, WindowIsActiveAgainWithItsFocusWhereItWasOnceABoxCloses) {
@@ -133,6 +138,7 @@ TEST(KavrenaInADriveRoot, WritesTheFileInThatRootWithOneBackslash) {
     ScratchDirectory root;
     fs::copy_file(KAVRENA_WINDOWS_EXECUTABLE, root.path() / "kavrena.exe");
     DriveLetter drive(root.path());
+    setWineScreenDpi();
     const QProcessEnvironment environment = wineSessionEnvironment();
     VirtualDisplay display(environment.value("DISPLAY"), environment);
     XInput input(display);
@@ -141,7 +147,8 @@ TEST(KavrenaInADriveRoot, WritesTheFileInThatRootWithOneBackslash) {
     program.start(QStringLiteral("wine"), {QStringLiteral("K:\\kavrena.exe")});
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value());
-    input.clickAt(*window, kGenerateButton.x(), kGenerateButton.y());
+    const QPoint generate = scaledBy(kGenerateButton, wineScreenDpi() / 96.0);
+    input.clickAt(*window, generate.x(), generate.y());
     const auto box = input.waitForWindow(QStringLiteral("信息"));
     ASSERT_TRUE(box.has_value());
     EXPECT_THAT(runProbe({"box", "信息"}).value_or("").toStdString(),

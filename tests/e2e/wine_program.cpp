@@ -1,5 +1,7 @@
 #include "wine_program.h"
 
+#include <gtest/gtest.h>
+
 namespace kavrena::testing {
 namespace {
 
@@ -32,11 +34,16 @@ public:
     void start(QProcess& process, const fs::path& runDirectory) const override {
         fs::create_directories(runDirectory);
         fs::copy_file(KAVRENA_WINDOWS_EXECUTABLE, runDirectory / "kavrena.exe");
+        setWineScreenDpi();
         process.setProcessEnvironment(display_.environment());
         process.start(QStringLiteral("wine"), {windowsPath(runDirectory / "kavrena.exe")});
     }
 
-    const char* pictureName() const override { return "kavrena-windows-client.png"; }
+    const char* pictureName() const override {
+        return wineScreenDpi() == 96 ? "kavrena-windows-client.png"
+                                     : "kavrena-windows-client-scaled.png";
+    }
+    double scale() const override { return wineScreenDpi() / 96.0; }
 
 private:
     VirtualDisplay display_{wineSessionEnvironment().value(QStringLiteral("DISPLAY")),
@@ -48,6 +55,20 @@ private:
 QProcessEnvironment wineSessionEnvironment() {
     static const QProcessEnvironment environment = readSessionEnvironment();
     return environment;
+}
+
+int wineScreenDpi() {
+    const int named = qEnvironmentVariableIntValue("KAVRENA_WINE_DPI");
+    return named > 0 ? named : 96;
+}
+
+void setWineScreenDpi() {
+    const auto set = runToEnd(QStringLiteral("wine"),
+                              {"reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels",
+                               "/t", "REG_DWORD", "/d", QString::number(wineScreenDpi()), "/f"},
+                              wineSessionEnvironment(), 20'000);
+    if (!set)
+        ADD_FAILURE() << "the screen's DPI could not be set";
 }
 
 std::optional<QString> runProbe(const QStringList& arguments) {

@@ -13,6 +13,11 @@ namespace kavrena::testing {
 // The Wine session's environment, DISPLAY included.
 QProcessEnvironment wineSessionEnvironment();
 
+// The DPI of the session's screen for the programs a test starts: 96 unless KAVRENA_WINE_DPI
+// names another. Set in the session's registry, where each Windows program reads it as it starts.
+int wineScreenDpi();
+void setWineScreenDpi();
+
 // Runs the probe in the session; its output, or nothing when it failed.
 std::optional<QString> runProbe(const QStringList& arguments);
 
