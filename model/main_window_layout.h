@@ -86,4 +86,20 @@ static_assert(
     }(),
     "kControls lists the Tab stops in their Tab order");
 
+// The smallest client area that holds every control whole, with the list's margin from the
+// window's edge beside them (Windows leaves 212 x 332 of the outer size at 96 DPI). A window
+// manager whose frame is larger than Windows' leaves less: the window then grows by the
+// difference rather than cut its controls.
+inline constexpr Rect kControlsHull = [] {
+    int right = 0;
+    int bottom = 0;
+    for (const Control& control : kControls) {
+        right = control.place.right() > right ? control.place.right() : right;
+        bottom = control.place.bottom() > bottom ? control.place.bottom() : bottom;
+    }
+    return Rect{0, 0, right, bottom};
+}();
+inline constexpr int kMinimumClientWidth = kControlsHull.width + 超级列表框1.place.left;
+inline constexpr int kMinimumClientHeight = kControlsHull.height + 超级列表框1.place.top;
+
 } // namespace kavrena::layout

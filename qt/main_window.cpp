@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace kavrena {
 namespace {
 
@@ -108,11 +110,14 @@ QMargins MainWindow::reportedFrame() const {
     return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
 }
 
-// The outer size includes the frame; the client area is what the frame leaves of it.
+// The outer size includes the frame; the client area is what the frame leaves of it, but never
+// less than the controls need.
 void MainWindow::fitClientToFrame() {
     appliedFrame_ = reportedFrame();
-    setFixedSize(layout::kOuterWidth - appliedFrame_.left() - appliedFrame_.right(),
-                 layout::kOuterHeight - appliedFrame_.top() - appliedFrame_.bottom());
+    setFixedSize(std::max(layout::kOuterWidth - appliedFrame_.left() - appliedFrame_.right(),
+                          layout::kMinimumClientWidth),
+                 std::max(layout::kOuterHeight - appliedFrame_.top() - appliedFrame_.bottom(),
+                          layout::kMinimumClientHeight));
 }
 
 // An X11 window manager reports the frame only once it has framed the window, which the first

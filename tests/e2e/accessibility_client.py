@@ -4,7 +4,8 @@
       turns accessibility on for the session, as a screen reader does when it starts
   accessibility_client.py tree APPLICATION
       prints the accessible tree of the named application as JSON: role, name, states,
-      actions and children of every object
+      actions, extents on the screen ([x, y, width, height]) and children of
+      every object
   accessibility_client.py act APPLICATION ROLE NAME ACTION
       performs the named action of the first object with that role and name
   accessibility_client.py listen
@@ -59,6 +60,14 @@ def actions_of(accessible):
     return [action.get_action_name(index) for index in range(action.get_n_actions())]
 
 
+def extents_of(accessible):
+    component = accessible.get_component_iface()
+    if component is None:
+        return []
+    box = component.get_extents(Atspi.CoordType.SCREEN)
+    return [box.x, box.y, box.width, box.height]
+
+
 def describe(accessible):
     states = accessible.get_state_set().get_states()
     return {
@@ -66,6 +75,7 @@ def describe(accessible):
         "name": accessible.get_name(),
         "states": sorted(state.value_nick for state in states),
         "actions": actions_of(accessible),
+        "extents": extents_of(accessible),
         "children": [describe(accessible.get_child_at_index(index))
                      for index in range(accessible.get_child_count())],
     }

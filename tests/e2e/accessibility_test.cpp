@@ -1,6 +1,7 @@
 // The Linux program as a screen reader sees it over AT-SPI, on a session bus of its own with
 // accessibility turned on, and what a screen reader's user can do with it: tick, select, move
 // and generate without a mouse, told of each change, the file following.
+#include "accessible_tree.h"
 #include "kavrena_on_x.h"
 
 #include "model/row_reordering.h"
@@ -33,23 +34,8 @@ QString text(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
-QStringList strings(const QJsonValue& array) {
-    QStringList values;
-    for (const auto& value : array.toArray())
-        values.append(value.toString());
-    return values;
-}
-
-// The first object of the tree with this role whose name is given, or any name when none is.
 QJsonObject find(const QJsonObject& tree, const QString& role, const QString& name = {}) {
-    if (tree["role"].toString() == role && (name.isEmpty() || tree["name"].toString() == name))
-        return tree;
-    for (const auto& child : tree["children"].toArray()) {
-        QJsonObject found = find(child.toObject(), role, name);
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
+    return findAccessible(tree, role, name);
 }
 
 // "WIFI +" for a ticked row, "WIFI -" for an unticked one, and " selected" after it.
@@ -57,7 +43,7 @@ QStringList rowsAsRead(const QJsonObject& list) {
     QStringList rows;
     for (const auto& child : list["children"].toArray()) {
         const QJsonObject row = child.toObject();
-        const QStringList states = strings(row["states"]);
+        const QStringList states = jsonStrings(row["states"]);
         rows.append(row["name"].toString() + (states.contains("checked") ? " +" : " -") +
                     (states.contains("selected") ? " selected" : ""));
     }
@@ -101,17 +87,8 @@ protected:
         }
     }
 
-    // The client's standard output, or nothing when it failed.
     std::optional<QByteArray> client(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(KAVRENA_SYSTEM_PYTHON, QStringList{KAVRENA_ACCESSIBILITY_CLIENT} + arguments);
-        if (!process.waitForFinished(2 * kPatienceMs) || process.exitCode() != 0) {
-            ADD_FAILURE() << arguments.join(' ').toStdString() << ": "
-                          << process.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        return process.readAllStandardOutput();
+        return runAccessibilityClient(environment, arguments);
     }
 
     QJsonObject tree() {
@@ -177,17 +154,18 @@ TEST_F(KavrenaForAssistiveTechnology, ReadsTheWindowItsCheckableRowsAndItsButton
     for (const auto& child : list["children"].toArray()) {
         const QJsonObject row = child.toObject();
         EXPECT_EQ(row["role"].toString(), "check box") << row["name"].toString().toStdString();
-        EXPECT_THAT(strings(row["actions"]), Contains("Toggle"));
+        EXPECT_THAT(jsonStrings(row["actions"]), Contains("Toggle"));
     }
 
     for (const layout::Control& control : layout::kControls) {
         if (control.kind != layout::ControlKind::PushButton)
             continue;
         const QJsonObject button = find(frame, "push button", toQString(control.text));
-        EXPECT_THAT(strings(button["actions"]), Contains("Press")) << control.name;
+        EXPECT_THAT(jsonStrings(button["actions"]), Contains("Press")) << control.name;
     }
-    EXPECT_THAT(strings(find(frame, "push button", toQString(layout::按钮_生成.text))["states"]),
-                Contains("focused"));
+    EXPECT_THAT(
+        jsonStrings(find(frame, "push button", toQString(layout::按钮_生成.text))["states"]),
+        Contains("focused"));
 }
 
 TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse) {
@@ -201,7 +179,7 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
         treeOnce([](const QJsonObject& read) { return find(read, "check box")["name"] == "数据"; }),
         "list");
     EXPECT_EQ(rowsAsRead(list).mid(0, 3), (QStringList{"数据 - selected", "WIFI +", "3G +"}));
-    EXPECT_THAT(strings(list["states"]), Contains("focused"));
+    EXPECT_THAT(jsonStrings(list["states"]), Contains("focused"));
     // Told as it happens, so that a screen reader reads no stale tick or label.
     EXPECT_TRUE(heard("object:state-changed:checked", "WIFI", 0));
     EXPECT_TRUE(heard("object:state-changed:checked", "3G", 0));
@@ -222,7 +200,7 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     RecordingBox refusals;
     RowReordering(expected, refusals).moveSelectionUp();
     EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"), documentOf(expected));
-    EXPECT_THAT(strings(find(tree(), "check box", "数据")["states"]), Not(Contains("checked")));
+    EXPECT_THAT(jsonStrings(find(tree(), "check box", "数据")["states"]), Not(Contains("checked")));
 }
 
 } // namespace

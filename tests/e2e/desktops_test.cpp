@@ -1,0 +1,176 @@
+// The Linux program on the desktops people run, read and driven as a screen reader does: GNOME's
+// compositor and weston in Wayland sessions, and X11 with GNOME's interface font, a large
+// desktop font or a doubled scale. On each the window holds every control whole and all eighteen
+// rows, 生成plist pressed over AT-SPI writes the exact file, and standard error stays empty.
+#include "accessible_tree.h"
+#include "kavrena_on_x.h"
+
+#include "support/default_rows.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRect>
+
+#include <gmock/gmock.h>
+
+namespace kavrena::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+struct Desktop {
+    const char* name;
+    const char* kind; // as desktop-session.sh names it
+    const char* font; // the desktop's interface font; empty: no GTK platform theme
+    QStringList programEnvironment;
+    bool withoutRuntimeDirectory = false;
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+    *out << desktop.name;
+}
+
+QRect extentsOf(const QJsonObject& accessible) {
+    const QJsonArray box = accessible["extents"].toArray();
+    return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt())
+                           : QRect();
+}
+
+class KavrenaOnADesktop : public ::testing::TestWithParam<Desktop> {
+protected:
+    void SetUp() override {
+        const Desktop& desktop = GetParam();
+        const auto started = runToEnd("bash",
+                                      {KAVRENA_DESKTOP_SESSION_SCRIPT, "start", sessionDirectory(),
+                                       desktop.kind, desktop.font},
+                                      QProcessEnvironment::systemEnvironment(), kPatienceMs);
+        ASSERT_TRUE(started.has_value()) << "the desktop " << desktop.kind << " did not start";
+        for (const char* inherited :
+             {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+              "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR"})
+            session.remove(inherited);
+        for (const auto& [name, value] : nameValueLines(*started))
+            session.insert(name, value);
+
+        QProcessEnvironment programSession = session;
+        for (const QString& setting : desktop.programEnvironment)
+            programSession.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        if (desktop.withoutRuntimeDirectory)
+            programSession.remove("XDG_RUNTIME_DIR");
+        fs::create_directories(runDirectory);
+        fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
+        program.setProcessEnvironment(programSession);
+        program.start(QString::fromStdString((runDirectory / "kavrena").string()), QStringList{});
+        ASSERT_TRUE(program.waitForStarted(kPatienceMs));
+    }
+
+    void TearDown() override {
+        program.kill();
+        program.waitForFinished(5'000);
+        runToEnd("bash", {KAVRENA_DESKTOP_SESSION_SCRIPT, "stop", sessionDirectory()},
+                 QProcessEnvironment::systemEnvironment(), kPatienceMs);
+    }
+
+    QString sessionDirectory() const {
+        return QString::fromStdString((scratch.path() / "session").string());
+    }
+
+    // The program's tree once it shows what is asked for.
+    QJsonObject treeShowing(const QString& role, const QString& name) {
+        QElapsedTimer clock;
+        clock.start();
+        QJsonObject tree;
+        do {
+            tree =
+                QJsonDocument::fromJson(
+                    runAccessibilityClient(session, {"tree", KAVRENA_PRODUCT_NAME}).value_or("{}"))
+                    .object();
+        } while (findAccessible(tree, role, name).isEmpty() && clock.elapsed() < kPatienceMs);
+        return tree;
+    }
+
+    void press(const QString& button) {
+        runAccessibilityClient(session,
+                               {"act", KAVRENA_PRODUCT_NAME, "push button", button, "Press"});
+    }
+
+    ScratchDirectory scratch;
+    fs::path runDirectory = scratch.path() / "运行 目录";
+    QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+    QProcess program;
+};
+
+TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnStandardError) {
+    const QJsonObject window = findAccessible(treeShowing("frame", kCaption), "frame", kCaption);
+    ASSERT_FALSE(window.isEmpty()) << "no window captioned " << kCaption.toStdString();
+    const QRect client = extentsOf(window);
+    const QJsonObject list = findAccessible(window, "list");
+    EXPECT_TRUE(client.contains(extentsOf(list))) << "the list is cut";
+    const QJsonArray rows = list["children"].toArray();
+    EXPECT_EQ(rows.size(), ToggleCatalogue::entryCount());
+    for (const auto& row : rows) {
+        EXPECT_TRUE(extentsOf(list).contains(extentsOf(row.toObject())))
+            << row.toObject()["name"].toString().toStdString() << " is not wholly in the list";
+    }
+    for (const layout::Control& control : layout::kControls) {
+        if (control.kind != layout::ControlKind::PushButton)
+            continue;
+        const QJsonObject button = findAccessible(window, "push button", toQString(control.text));
+        EXPECT_TRUE(client.contains(extentsOf(button))) << control.name;
+    }
+    EXPECT_TRUE(client.contains(extentsOf(findAccessible(window, "label")))) << "the credits";
+
+    press(toQString(layout::按钮_生成.text));
+    const QJsonObject box = findAccessible(treeShowing("alert", "信息"), "alert", "信息");
+    ASSERT_FALSE(box.isEmpty()) << "no box";
+    EXPECT_THAT(findAccessible(box, "label")["name"].toString().toStdString(),
+                ::testing::StartsWith("文件生成成功"));
+    press(QStringLiteral("OK"));
+    EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"), defaultDocument());
+
+    program.kill();
+    program.waitForFinished(5'000);
+    EXPECT_THAT(program.readAllStandardError().toStdString(), IsEmpty());
+}
+
+const Desktop kGnome{"GnomeWayland", "gnome", "Cantarell 11", {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, KavrenaOnADesktop,
+    ::testing::Values(kGnome, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
+                      Desktop{"GnomeWaylandWithoutXwayland", "gnome-wayland", "Cantarell 11", {}},
+                      Desktop{"WestonWithXwayland", "weston", "", {}},
+                      Desktop{"WestonWithoutXwayland", "wayland", "", {}},
+                      Desktop{"GnomeFontOnX11", "x11", "Cantarell 11", {}},
+                      Desktop{"LargeDesktopFontOnX11", "x11", "Cantarell 14", {}},
+                      Desktop{"DoubleScaleOnX11", "x11", "", {"QT_SCALE_FACTOR=2"}},
+                      Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true}),
+    [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
+
+// GNOME's compositor frames the window itself, through Xwayland, and says what it offers.
+using KavrenaUnderGnome = KavrenaOnADesktop;
+
+TEST_P(KavrenaUnderGnome, OffersMovingAndClosingAlone) {
+    XInput input(VirtualDisplay(session.value("DISPLAY"), session));
+    const auto window = input.waitForWindow(kCaption);
+    ASSERT_TRUE(window.has_value());
+    const auto said = runToEnd(
+        "xprop", {"-id", *window, "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS"}, session);
+    ASSERT_TRUE(said.has_value());
+    const QString actions = said->section('\n', 0, 0);
+    for (const char* offered : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"})
+        EXPECT_TRUE(actions.contains(offered)) << offered << " in " << actions.toStdString();
+    for (const char* refused : {"MINIMIZE", "MAXIMIZE", "RESIZE", "FULLSCREEN"})
+        EXPECT_FALSE(actions.contains(refused)) << refused << " in " << actions.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, KavrenaUnderGnome, ::testing::Values(kGnome),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace kavrena::testing
