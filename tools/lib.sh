@@ -21,7 +21,8 @@ KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-m
 KAVRENA_TEST_PACKAGES=(libbenchmark-dev strace xvfb xdotool x11-utils openbox icewm wmctrl
     fonts-wqy-microhei clang-tidy clang-format cppcheck
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
-    mutter weston xwayland qt6-wayland qt6-gtk-platformtheme fonts-cantarell
+    mutter weston xwayland kwin-wayland kwin-style-breeze qt6-wayland qt6-gtk-platformtheme
+    fonts-cantarell
     desktop-file-utils appstream devscripts
     "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine locales)
 # To show the program on a virtual display when the machine has none.

@@ -9,6 +9,7 @@
 #       gnome     GNOME's compositor (mutter) in a Wayland session, with the Xwayland it starts
 #       weston    weston in a Wayland session, with Xwayland
 #       wayland   weston in a Wayland session, without an X server
+#       kde       KDE's compositor (KWin) in a Wayland session, with the Xwayland it starts
 # FONT, when given, is the desktop's interface font as GNOME names it ("Cantarell 11"): the
 # session then runs Qt's GTK platform theme, which takes that font, as GNOME's session does.
 set -euo pipefail
@@ -96,6 +97,22 @@ start_weston() { # [--xwayland]
     fi
 }
 
+start_kwin() {
+    # A copy without the file capability the installed one carries, which a container's
+    # bounding set may not grant: exec would refuse it.
+    cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    daemon kwin "$dir/kwin_wayland" --virtual --xwayland --socket kavrena-wayland \
+        --no-lockscreen --no-global-shortcuts --no-kactivities
+    wait_for "KDE's compositor" test -S "$XDG_RUNTIME_DIR/kavrena-wayland"
+    local kwin display
+    kwin=$(tail -n 1 "$dir/pids")
+    wait_for "KDE's Xwayland" eval "pgrep -a -s $kwin Xwayland | grep -q ' :[0-9]'"
+    display=$(pgrep -a -s "$kwin" Xwayland | grep -o ' :[0-9]*' | head -n 1 | tr -d ' ')
+    wait_for "KDE's Xwayland" x_display_answers "$display"
+    echo "WAYLAND_DISPLAY=kavrena-wayland"
+    echo "DISPLAY=$display"
+}
+
 start() {
     local kind=${1:?which desktop?} font=${2:-}
     rm -rf "$dir"
@@ -107,6 +124,7 @@ start() {
     gnome-wayland) start_mutter ;;
     weston) start_weston --xwayland ;;
     wayland) start_weston ;;
+    kde) start_kwin ;;
     *) echo "desktop-session: no desktop $kind" >&2; return 2 ;;
     esac
     [ "$kind" = x11 ] || echo "XDG_SESSION_TYPE=wayland"
@@ -121,10 +139,13 @@ start() {
 
 stop() {
     [ -f "$dir/pids" ] || return 0
+    # Each daemon leads a session of its own (setsid): what it started (Xwayland, the
+    # accessibility bus) ends with it.
     local pid
-    while read -r pid; do kill -- "-$pid" 2>/dev/null || true; done <"$dir/pids"
+    while read -r pid; do pkill -TERM -s "$pid" 2>/dev/null || true; done <"$dir/pids"
     while read -r pid; do
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        for _ in $(seq 50); do pgrep -s "$pid" >/dev/null || break; sleep 0.1; done
+        pkill -KILL -s "$pid" 2>/dev/null || true
     done <"$dir/pids"
     rm -f "$dir/pids"
 }

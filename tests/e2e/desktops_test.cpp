@@ -39,10 +39,10 @@ QRect extentsOf(const QJsonObject& accessible) {
                            : QRect();
 }
 
-class KavrenaOnADesktop : public ::testing::TestWithParam<Desktop> {
+// Kavrena started on a desktop of its own.
+class KavrenaStartedOnADesktop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const Desktop& desktop = GetParam();
+    void startOn(const Desktop& desktop) {
         const auto started = runToEnd("bash",
                                       {KAVRENA_DESKTOP_SESSION_SCRIPT, "start", sessionDirectory(),
                                        desktop.kind, desktop.font},
@@ -103,6 +103,12 @@ protected:
     QProcess program;
 };
 
+class KavrenaOnADesktop : public KavrenaStartedOnADesktop,
+                          public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override { startOn(GetParam()); }
+};
+
 TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnStandardError) {
     const QJsonObject window = findAccessible(treeShowing("frame", kCaption), "frame", kCaption);
     ASSERT_FALSE(window.isEmpty()) << "no window captioned " << kCaption.toStdString();
@@ -137,10 +143,11 @@ TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnS
 }
 
 const Desktop kGnome{"GnomeWayland", "gnome", "Cantarell 11", {}};
+const Desktop kKde{"KdeWayland", "kde", "", {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, KavrenaOnADesktop,
-    ::testing::Values(kGnome, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
+    ::testing::Values(kGnome, kKde, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
                       Desktop{"GnomeWaylandWithoutXwayland", "gnome-wayland", "Cantarell 11", {}},
                       Desktop{"WestonWithXwayland", "weston", "", {}},
                       Desktop{"WestonWithoutXwayland", "wayland", "", {}},
@@ -150,27 +157,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true}),
     [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
-// GNOME's compositor frames the window itself, through Xwayland, and says what it offers.
-using KavrenaUnderGnome = KavrenaOnADesktop;
+// GNOME's and KDE's compositors frame the window themselves, through Xwayland, and say what
+// they offer. KWin offers minimising to every window whatever its hints say; the window then
+// returns to its normal state at once, as under openbox.
+struct FramingCompositor {
+    Desktop desktop;
+    QStringList refusedActions;
+};
 
-TEST_P(KavrenaUnderGnome, OffersMovingAndClosingAlone) {
+void PrintTo(const FramingCompositor& compositor, std::ostream* out) {
+    *out << compositor.desktop.name;
+}
+
+class KavrenaUnderAFramingCompositor : public KavrenaStartedOnADesktop,
+                                       public ::testing::WithParamInterface<FramingCompositor> {
+protected:
+    void SetUp() override { startOn(GetParam().desktop); }
+};
+
+TEST_P(KavrenaUnderAFramingCompositor, OffersMovingAndClosingAndNeitherMaximisingNorResizing) {
     XInput input(VirtualDisplay(session.value("DISPLAY"), session));
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value());
-    const auto said = runToEnd(
-        "xprop", {"-id", *window, "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS"}, session);
-    ASSERT_TRUE(said.has_value());
-    const QString actions = said->section('\n', 0, 0);
+    const QString actions =
+        runToEnd("xprop", {"-id", *window, "_NET_WM_ALLOWED_ACTIONS"}, session).value_or("");
     for (const char* offered : {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"})
         EXPECT_TRUE(actions.contains(offered)) << offered << " in " << actions.toStdString();
-    for (const char* refused : {"MINIMIZE", "MAXIMIZE", "RESIZE", "FULLSCREEN"})
-        EXPECT_FALSE(actions.contains(refused)) << refused << " in " << actions.toStdString();
+    for (const QString& refused : GetParam().refusedActions)
+        EXPECT_FALSE(actions.contains(refused))
+            << refused.toStdString() << " in " << actions.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, KavrenaUnderGnome, ::testing::Values(kGnome),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, KavrenaUnderAFramingCompositor,
+    ::testing::Values(FramingCompositor{kGnome, {"MINIMIZE", "MAXIMIZE", "RESIZE", "FULLSCREEN"}},
+                      FramingCompositor{kKde, {"MAXIMIZE", "RESIZE", "FULLSCREEN"}}),
+    [](const ::testing::TestParamInfo<FramingCompositor>& info) {
+        return std::string(info.param.desktop.name);
+    });
 
 } // namespace
 } // namespace kavrena::testing
