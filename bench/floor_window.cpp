@@ -36,13 +36,14 @@ int main(int argc, char* argv[]) {
     window.setFixedSize(layout::kOuterWidth, layout::kOuterHeight);
     auto* list = placed(new QListWidget(&window), layout::超级列表框1);
     for (int position = 1; position <= kavrena::ToggleCatalogue::entryCount(); ++position) {
-        auto* row = new QListWidgetItem(text(kavrena::ToggleCatalogue::entryAt(position).label), list);
+        auto* row =
+            new QListWidgetItem(text(kavrena::ToggleCatalogue::entryAt(position).label), list);
         row->setCheckState(Qt::Checked);
     }
     for (const layout::Control& button : {layout::按钮_上移, layout::按钮_下移, layout::按钮_生成})
         placed(new QPushButton(text(button.text), &window), button);
-    auto* credits = placed(new QLabel(text(layout::kCredits).replace("\r\n", "\n"), &window),
-                           layout::标签1);
+    auto* credits =
+        placed(new QLabel(text(layout::kCredits).replace("\r\n", "\n"), &window), layout::标签1);
     credits->setWordWrap(true);
     window.show();
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds optimised and runs the benchmark programs: rendering the document, a save to disk,
-# start-up against a bare Qt window; then the Windows program's size and its start-up under
+# start-up against a Qt program that shows the same widgets and nothing more; then the Windows program's size and its start-up under
 # Wine against a bare Win32 window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +17,8 @@ echo "== rendering the settings document"
 echo "== one save, from the click to the file on disk"
 "$bench/kavrena_save_bench"
 echo "== start-up on a private X server"
-"$bench/kavrena_startup_bench" build/bench/qt/kavrena "$bench/kavrena_bare_window" \
-    "$bench/kavrena_bare_window_with_label"
+"$bench/kavrena_startup_bench" build/bench/qt/kavrena "$bench/kavrena_floor_window" \
+    "$bench/kavrena_bare_window" "$bench/kavrena_bare_window_with_label"
 
 echo "== the Windows program"
 kavrena_build_windows build/windows-bench -DKAVRENA_BUILD_TESTS=OFF -DKAVRENA_BUILD_BENCHMARKS=ON
