@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds optimised and runs the benchmark programs: rendering the document, a save to disk,
-# start-up against a Qt program that shows the same widgets and nothing more; then the Windows program's size and its start-up under
-# Wine against a bare Win32 window.
+# start-up against a Qt program that shows the same widgets and nothing more; then the Windows
+# program's size and its start-up under Wine against a bare Win32 window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
