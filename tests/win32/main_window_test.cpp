@@ -2,6 +2,7 @@
 // click runs. Keys go through the same dialog handling as in the program's message loop.
 #include "win32/main_window.h"
 
+#include "win32/information_box.h"
 #include "win32/interface_font.h"
 #include "win32/screen_scale.h"
 
@@ -15,6 +16,7 @@
 
 #include <cwchar>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace kavrena::testing {
@@ -318,14 +320,18 @@ std::vector<COLORREF> drawnPixels(const LOGFONTW& font, const std::wstring& text
 // Run by ctest on an English Windows alone. Its message font draws a Chinese character as the
 // box it draws for a character no font has (one of the private use area); the window's font
 // draws each of its texts otherwise.
-TEST(EnglishWindows, TheWindowDrawsItsChineseTextsWhereTheMessageFontDrawsBoxes) {
+const std::wstring kUndrawable = L"\uE000\uE001";
+
+bool messageFontDrawsChinese() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    const std::wstring undrawable = L"\uE000\uE001";
-    ASSERT_EQ(drawnPixels(metrics.lfMessageFont, L"上移"),
-              drawnPixels(metrics.lfMessageFont, undrawable))
-        << "the message font draws Chinese here: not an English Windows";
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return drawnPixels(metrics.lfMessageFont, L"上移") !=
+           drawnPixels(metrics.lfMessageFont, kUndrawable);
+}
+
+TEST(EnglishWindows, TheWindowDrawsItsChineseTextsWhereTheMessageFontDrawsBoxes) {
+    ASSERT_FALSE(messageFontDrawsChinese()) << "not an English Windows";
 
     RecordingBox box;
     RecordingWriter writer;
@@ -335,9 +341,36 @@ TEST(EnglishWindows, TheWindowDrawsItsChineseTextsWhereTheMessageFontDrawsBoxes)
             continue;
         const LOGFONTW font = fontOf(GetDlgItem(window.handle(), control.id));
         const std::wstring caption = toWide(control.text);
-        EXPECT_NE(drawnPixels(font, caption.substr(0, 2)), drawnPixels(font, undrawable))
+        EXPECT_NE(drawnPixels(font, caption.substr(0, 2)), drawnPixels(font, kUndrawable))
             << control.name << " in " << toUtf8(font.lfFaceName);
     }
+}
+
+// The box's text, which MessageBoxW draws in the message font, likewise.
+TEST(EnglishWindows, TheBoxDrawsItsChineseTextWhereTheMessageFontDrawsBoxes) {
+    ASSERT_FALSE(messageFontDrawsChinese()) << "not an English Windows";
+    // A window closed by an earlier test leaves its WM_QUIT, which would end the box at once.
+    processPendingMessages();
+    std::vector<COLORREF> drawn;
+    std::vector<COLORREF> undrawn;
+    std::thread reader([&] {
+        HWND box = nullptr;
+        for (int attempt = 0; attempt < 1000 && (box == nullptr || !IsWindowVisible(box));
+             ++attempt) {
+            box = FindWindowW(L"#32770", L"信息"); // the dialog class of MessageBoxW
+            Sleep(10);
+        }
+        if (box == nullptr)
+            return;
+        const LOGFONTW font = fontOf(GetDlgItem(box, 0xFFFF)); // the box's text
+        drawn = drawnPixels(font, L"文件");
+        undrawn = drawnPixels(font, kUndrawable);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Win32InformationBox().show("文件生成成功", "信息");
+    reader.join();
+    ASSERT_FALSE(drawn.empty()) << "no box appeared";
+    EXPECT_NE(drawn, undrawn);
 }
 
 TEST_F(Win32MainWindow, ListIsOneHeaderlessColumnWithCheckBoxesAndOneSelection) {
