@@ -87,9 +87,9 @@ static_assert(
     "kControls lists the Tab stops in their Tab order");
 
 // The smallest client area that holds every control whole, with the list's margin from the
-// window's edge beside them (Windows leaves 212 x 332 of the outer size at 96 DPI). A window
-// manager whose frame is larger than Windows' leaves less: the window then grows by the
-// difference rather than cut its controls.
+// window's edge beside them: 208 x 330, a little less than Windows' classic frame leaves of the
+// outer size at 96 DPI. A window manager whose frame is larger than Windows' leaves less: the
+// window then grows by the difference rather than cut its controls.
 inline constexpr Rect kControlsHull = [] {
     int right = 0;
     int bottom = 0;
