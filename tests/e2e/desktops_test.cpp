@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 struct Desktop {
     const char* name;
