@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLibraryInfo>
 #include <QRect>
 
 #include <gmock/gmock.h>
@@ -26,6 +27,9 @@ struct Desktop {
     const char* font; // the desktop's interface font; empty: no GTK platform theme
     QStringList programEnvironment;
     bool withoutRuntimeDirectory = false;
+    // Qt's platform plugins without the Wayland one, as the README's packages install them on
+    // Debian 12.
+    bool withoutWaylandPlugin = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -59,6 +63,8 @@ protected:
             programSession.insert(setting.section('=', 0, 0), setting.section('=', 1));
         if (desktop.withoutRuntimeDirectory)
             programSession.remove("XDG_RUNTIME_DIR");
+        if (desktop.withoutWaylandPlugin)
+            programSession.insert("QT_QPA_PLATFORM_PLUGIN_PATH", x11PluginAlone());
         fs::create_directories(runDirectory);
         fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
         program.setProcessEnvironment(programSession);
@@ -71,6 +77,17 @@ protected:
         program.waitForFinished(5'000);
         runToEnd("bash", {KAVRENA_DESKTOP_SESSION_SCRIPT, "stop", sessionDirectory()},
                  QProcessEnvironment::systemEnvironment(), kPatienceMs);
+    }
+
+    // A folder of platform plugins that holds the X11 one alone.
+    QString x11PluginAlone() const {
+        const fs::path plugins = scratch.path() / "platforms";
+        fs::create_directories(plugins);
+        const fs::path x11 =
+            fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms" /
+            "libqxcb.so";
+        fs::create_symlink(x11, plugins / x11.filename());
+        return QString::fromStdString(plugins.string());
     }
 
     QString sessionDirectory() const {
@@ -148,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     Desktops, KavrenaOnADesktop,
     ::testing::Values(kGnome, kKde, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
                       Desktop{"GnomeWaylandWithoutXwayland", "gnome-wayland", "Cantarell 11", {}},
+                      Desktop{"GnomeWaylandWithoutQtsWaylandPlugin", "gnome", "Cantarell 11", {},
+                              false, true},
                       Desktop{"WestonWithXwayland", "weston", "", {}},
                       Desktop{"WestonWithoutXwayland", "wayland", "", {}},
                       Desktop{"GnomeFontOnX11", "x11", "Cantarell 11", {}},

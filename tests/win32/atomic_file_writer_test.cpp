@@ -83,7 +83,7 @@ TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
     for (int kill = 0; kill < kKills; ++kill) {
         const PROCESS_INFORMATION saver = startProgram(L"\"" + onDriveZ(KAVRENA_SAVE_LOOP) +
                                                        L"\" \"" + scratch.path().wstring() + L"\"");
-        ASSERT_NE(saver.hProcess, nullptr);
+        ASSERT_NE(saver.hProcess, nullptr) << "the saver did not start: error " << GetLastError();
         Sleep(static_cast<DWORD>(delayMilliseconds(random)));
         TerminateProcess(saver.hProcess, 9);
         const DWORD ended = WaitForSingleObject(saver.hProcess, 10'000);
