@@ -63,10 +63,10 @@ protected:
             programSession.insert(setting.section('=', 0, 0), setting.section('=', 1));
         if (desktop.withoutRuntimeDirectory)
             programSession.remove("XDG_RUNTIME_DIR");
-        if (desktop.withoutWaylandPlugin)
-            programSession.insert("QT_QPA_PLATFORM_PLUGIN_PATH", x11PluginAlone());
         fs::create_directories(runDirectory);
         fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
+        if (desktop.withoutWaylandPlugin)
+            withoutQtsWaylandPlugin();
         program.setProcessEnvironment(programSession);
         program.start(QString::fromStdString((runDirectory / "kavrena").string()), QStringList{});
         ASSERT_TRUE(program.waitForStarted(kPatienceMs));
@@ -79,15 +79,21 @@ protected:
                  QProcessEnvironment::systemEnvironment(), kPatienceMs);
     }
 
-    // A folder of platform plugins that holds the X11 one alone.
-    QString x11PluginAlone() const {
-        const fs::path plugins = scratch.path() / "platforms";
-        fs::create_directories(plugins);
-        const fs::path x11 =
-            fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms" /
-            "libqxcb.so";
-        fs::create_symlink(x11, plugins / x11.filename());
-        return QString::fromStdString(plugins.string());
+    // Qt's plugins as they are, but for the Wayland platform plugins: a qt.conf beside the
+    // program names a plugin folder of links to all the others.
+    void withoutQtsWaylandPlugin() const {
+        const fs::path installed = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+        const fs::path plugins = scratch.path() / "plugins";
+        fs::create_directories(plugins / "platforms");
+        for (const auto& entry : fs::directory_iterator(installed)) {
+            if (entry.path().filename() != "platforms")
+                fs::create_directory_symlink(entry.path(), plugins / entry.path().filename());
+        }
+        for (const auto& entry : fs::directory_iterator(installed / "platforms")) {
+            if (!entry.path().filename().string().starts_with("libqwayland"))
+                fs::create_symlink(entry.path(), plugins / "platforms" / entry.path().filename());
+        }
+        writeFile(runDirectory / "qt.conf", "[Paths]\nPlugins=" + plugins.string() + "\n");
     }
 
     QString sessionDirectory() const {
@@ -163,16 +169,16 @@ const Desktop kKde{"KdeWayland", "kde", "", {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, KavrenaOnADesktop,
-    ::testing::Values(kGnome, kKde, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
-                      Desktop{"GnomeWaylandWithoutXwayland", "gnome-wayland", "Cantarell 11", {}},
-                      Desktop{"GnomeWaylandWithoutQtsWaylandPlugin", "gnome", "Cantarell 11", {},
-                              false, true},
-                      Desktop{"WestonWithXwayland", "weston", "", {}},
-                      Desktop{"WestonWithoutXwayland", "wayland", "", {}},
-                      Desktop{"GnomeFontOnX11", "x11", "Cantarell 11", {}},
-                      Desktop{"LargeDesktopFontOnX11", "x11", "Cantarell 14", {}},
-                      Desktop{"DoubleScaleOnX11", "x11", "", {"QT_SCALE_FACTOR=2"}},
-                      Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true}),
+    ::testing::Values(
+        kGnome, kKde, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
+        Desktop{"GnomeWaylandWithoutXwayland", "gnome-wayland", "Cantarell 11", {}},
+        Desktop{"GnomeWaylandWithoutQtsWaylandPlugin", "gnome", "Cantarell 11", {}, false, true},
+        Desktop{"WestonWithXwayland", "weston", "", {}},
+        Desktop{"WestonWithoutXwayland", "wayland", "", {}},
+        Desktop{"GnomeFontOnX11", "x11", "Cantarell 11", {}},
+        Desktop{"LargeDesktopFontOnX11", "x11", "Cantarell 14", {}},
+        Desktop{"DoubleScaleOnX11", "x11", "", {"QT_SCALE_FACTOR=2"}},
+        Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true}),
     [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
 // GNOME's and KDE's compositors frame the window themselves, through Xwayland, and say what
