@@ -212,6 +212,19 @@ TEST_P(KavrenaUnderAFramingCompositor, OffersMovingAndClosingAndNeitherMaximisin
             << refused.toStdString() << " in " << actions.toStdString();
 }
 
+// The compositor hands the mouse and the keyboard to the window and its box, as a user's would.
+TEST_P(KavrenaUnderAFramingCompositor, TakesTheMouseAndTheKeyboard) {
+    XInput input(VirtualDisplay(session.value("DISPLAY"), session));
+    const auto window = input.waitForWindow(kCaption);
+    ASSERT_TRUE(window.has_value());
+    generateOn(input, *window); // a click on 生成plist, and Return on its box
+    EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"), defaultDocument());
+    input.focus(*window);
+    input.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(program.waitForFinished(kPatienceMs)) << "Esc did not reach the window";
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, KavrenaUnderAFramingCompositor,
     ::testing::Values(FramingCompositor{kGnome, {"MINIMIZE", "MAXIMIZE", "RESIZE", "FULLSCREEN"}},
