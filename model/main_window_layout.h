@@ -6,6 +6,7 @@
 
 #include "kavrena_version.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -90,16 +91,15 @@ static_assert(
 // window's edge beside them: 208 x 330, a little less than Windows' classic frame leaves of the
 // outer size at 96 DPI. A window manager whose frame is larger than Windows' leaves less: the
 // window then grows by the difference rather than cut its controls.
-inline constexpr Rect kControlsHull = [] {
-    int right = 0;
-    int bottom = 0;
-    for (const Control& control : kControls) {
-        right = control.place.right() > right ? control.place.right() : right;
-        bottom = control.place.bottom() > bottom ? control.place.bottom() : bottom;
-    }
-    return Rect{0, 0, right, bottom};
-}();
-inline constexpr int kMinimumClientWidth = kControlsHull.width + 超级列表框1.place.left;
-inline constexpr int kMinimumClientHeight = kControlsHull.height + 超级列表框1.place.top;
+constexpr int farthestOfTheControls(int (Rect::*edge)() const) {
+    int farthest = 0;
+    for (const Control& control : kControls)
+        farthest = std::max(farthest, (control.place.*edge)());
+    return farthest;
+}
+inline constexpr int kMinimumClientWidth =
+    farthestOfTheControls(&Rect::right) + 超级列表框1.place.left;
+inline constexpr int kMinimumClientHeight =
+    farthestOfTheControls(&Rect::bottom) + 超级列表框1.place.top;
 
 } // namespace kavrena::layout

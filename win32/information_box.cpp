@@ -26,10 +26,8 @@ LRESULT CALLBACK giveTheBoxTextItsFont(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 bool messageFontDrawsChinese() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0 ||
-           drawsTheWindowsTexts(metrics.lfMessageFont);
+    const std::optional<LOGFONTW> messageFont = systemMessageFont();
+    return !messageFont || drawsTheWindowsTexts(*messageFont);
 }
 
 // MessageBoxW draws its text in the message font. Where that font draws no Chinese (an English

@@ -71,12 +71,19 @@ LOGFONTW interfaceFontFor(const LOGFONTW& messageFont, UINT dpi) {
     return font; // no font draws them: the message font at least draws the rest
 }
 
-HFONT createInterfaceFont(UINT dpi) {
+std::optional<LOGFONTW> systemMessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == 0)
+        return std::nullopt;
+    return metrics.lfMessageFont;
+}
+
+HFONT createInterfaceFont(UINT dpi) {
+    const std::optional<LOGFONTW> messageFont = systemMessageFont();
+    if (!messageFont)
         return nullptr;
-    const LOGFONTW font = interfaceFontFor(metrics.lfMessageFont, dpi);
+    const LOGFONTW font = interfaceFontFor(*messageFont, dpi);
     return CreateFontIndirectW(&font);
 }
 

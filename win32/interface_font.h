@@ -4,7 +4,13 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace kavrena {
+
+// The font the system uses for message boxes: its default user-interface font. Nothing when
+// Windows refuses to say.
+std::optional<LOGFONTW> systemMessageFont();
 
 // The message font as it is to be made on a screen of this DPI. Where that font cannot draw
 // the window's Chinese texts (an English Windows whose fonts link no Chinese font to it: the

@@ -131,12 +131,7 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Qt, MainWindowContract,
-                         ::testing::Values(MainWindowImplementation{
-                             "MainWindow",
-                             [](InformationBox& box, WholeFileWriter& writer, RunDirectory where) {
-                                 return std::make_unique<QtWindowUnderTest>(box, writer,
-                                                                            std::move(where));
-                             }}),
+                         ::testing::Values(implementationOf<QtWindowUnderTest>("MainWindow")),
                          windowImplementationName);
 
 // What only the Qt window has: the user's mouse on its rows, its drawing, its flags and its boxes.

@@ -64,6 +64,14 @@ struct MainWindowImplementation {
         make;
 };
 
+// The implementation that makes a Window, a MainWindowUnderTest built from the same three
+// services.
+template <typename Window> MainWindowImplementation implementationOf(std::string name) {
+    return {std::move(name), [](InformationBox& box, WholeFileWriter& writer, RunDirectory where) {
+                return std::make_unique<Window>(box, writer, std::move(where));
+            }};
+}
+
 inline void PrintTo(const MainWindowImplementation& implementation, std::ostream* out) {
     *out << implementation.name;
 }

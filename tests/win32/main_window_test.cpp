@@ -197,12 +197,7 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Win32, MainWindowContract,
-                         ::testing::Values(MainWindowImplementation{
-                             "MainWindow",
-                             [](InformationBox& box, WholeFileWriter& writer, RunDirectory where) {
-                                 return std::make_unique<Win32WindowUnderTest>(box, writer,
-                                                                               std::move(where));
-                             }}),
+                         ::testing::Values(implementationOf<Win32WindowUnderTest>("MainWindow")),
                          windowImplementationName);
 
 // At 100 %, 125 %, 150 % and 200 % the window scales its frame, its places and its font as
@@ -271,16 +266,15 @@ TEST_F(Win32MainWindow, SystemMenuOffersOnlyMoveAndClose) {
 // The message font's family, or the Chinese interface font where it cannot draw the texts, at
 // the height the places were drawn for.
 TEST_F(Win32MainWindow, ControlsAreInTheInterfaceFontAtTheLayoutsHeightAndNoButtonIsTheDefault) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    const bool messageFontDraws = drawsTheWindowsTexts(metrics.lfMessageFont);
+    const std::optional<LOGFONTW> messageFont = systemMessageFont();
+    ASSERT_TRUE(messageFont.has_value());
+    const bool messageFontDraws = drawsTheWindowsTexts(*messageFont);
     for (const layout::Control& expected : layout::kControls) {
         SCOPED_TRACE(expected.name);
         const LOGFONTW font = fontOf(GetDlgItem(window.handle(), expected.id));
         EXPECT_TRUE(drawsTheWindowsTexts(font)) << toUtf8(font.lfFaceName);
         if (messageFontDraws) {
-            EXPECT_STREQ(font.lfFaceName, metrics.lfMessageFont.lfFaceName);
+            EXPECT_STREQ(font.lfFaceName, messageFont->lfFaceName);
         }
         EXPECT_EQ(font.lfHeight, -layout::kFontPixelHeight);
     }
@@ -323,11 +317,8 @@ std::vector<COLORREF> drawnPixels(const LOGFONTW& font, const std::wstring& text
 const std::wstring kUndrawable = L"\uE000\uE001";
 
 bool messageFontDrawsChinese() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return drawnPixels(metrics.lfMessageFont, L"上移") !=
-           drawnPixels(metrics.lfMessageFont, kUndrawable);
+    const LOGFONTW messageFont = systemMessageFont().value_or(LOGFONTW{});
+    return drawnPixels(messageFont, L"上移") != drawnPixels(messageFont, kUndrawable);
 }
 
 TEST(EnglishWindows, TheWindowDrawsItsChineseTextsWhereTheMessageFontDrawsBoxes) {
