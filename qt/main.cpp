@@ -82,9 +82,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(programIcon());
 
     kavrena::QtInformationBox box;
-    kavrena::SaveFileWriter writer;
+    // Opened once: every save goes into this folder, even after it has been renamed.
+    const kavrena::OpenedDirectory runDirectory(kavrena::runDirectoryOfThisProgram().path);
+    kavrena::SaveFileWriter writer(runDirectory);
     try {
-        kavrena::MainWindow window(box, writer, kavrena::runDirectoryOfThisProgram());
+        kavrena::MainWindow window(box, writer, {runDirectory.path(), '/'});
         window.showCentred();
         return QApplication::exec();
     } catch (const std::exception&) {

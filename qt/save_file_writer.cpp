@@ -1,148 +1,202 @@
 #include "save_file_writer.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "file_attributes.h"
+#include "model/temporary_file_name.h"
+#include "save_target.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <limits>
 #include <optional>
+#include <thread>
 
 namespace kavrena {
 namespace {
 
-// A file whose write bits are all off is read-only for everyone. Root's permission checks
-// ignore the mode bits, and QSaveFile would happily replace such a file for it.
-bool isReadOnlyFile(const QString& fileName) {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return false;
-    constexpr auto kAnyWriteBit =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return (info.permissions() & kAnyWriteBit) == 0;
-}
+using std::chrono::steady_clock;
 
-// QSaveFile syncs before its rename but ignores a failed sync; a failed sync here fails the
-// write, so success is never reported for bytes that may not be on disk.
-bool syncToDisk(QSaveFile& file) {
-    if (!file.flush())
-        return false;
-    return ::fsync(file.handle()) == 0;
-}
-
-// The directory that holds the file, open for as long as one save runs; other saves into the
-// same directory wait for it. Without read access to the directory the save goes on alone.
-class SaveDirectory {
-public:
-    explicit SaveDirectory(const std::string& directory)
-        : descriptor_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (descriptor_ >= 0)
-            ::flock(descriptor_, LOCK_EX);
-    }
-    ~SaveDirectory() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_); // and with it the lock
-    }
-    SaveDirectory(const SaveDirectory&) = delete;
-    SaveDirectory& operator=(const SaveDirectory&) = delete;
-
-    // QSaveFile names its file "NAME.XXXXXX" only between its link and its rename; a save killed
-    // there leaves it behind. No other save is between the two while this one holds the lock.
-    void removeLeftoversOf(const std::string& fileName) const {
-        if (descriptor_ < 0)
-            return;
-        const int listing = ::dup(descriptor_);
-        DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
-        if (entries == nullptr) {
-            if (listing >= 0)
-                ::close(listing);
-            return;
-        }
-        while (const dirent* entry = ::readdir(entries)) {
-            if (isLeftoverOf(fileName, entry->d_name))
-                ::unlinkat(descriptor_, entry->d_name, 0);
-        }
-        ::closedir(entries);
-    }
-
-    // After the rename the new file is in place; this makes its name last a power cut too.
-    void sync() const {
-        if (descriptor_ >= 0)
-            ::fsync(descriptor_);
-    }
-
-private:
-    static bool isLeftoverOf(const std::string& fileName, const char* name) {
-        constexpr std::size_t kRandomPart = 6;
-        const std::size_t length = std::strlen(name);
-        if (length != fileName.size() + 1 + kRandomPart ||
-            std::strncmp(name, fileName.c_str(), fileName.size()) != 0 ||
-            name[fileName.size()] != '.')
+// Waits for the folder's lock for at most the patience given: another copy of the program
+// stuck in its save, or anyone else holding the lock, never freezes the window. Two saves that
+// run at once still never mix their bytes: each renames a whole file of its own.
+bool lockWithin(int folder, std::chrono::milliseconds patience) {
+    constexpr std::chrono::milliseconds kPoll{20};
+    const auto deadline = steady_clock::now() + patience;
+    for (;;) {
+        if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK || steady_clock::now() >= deadline)
             return false;
-        for (const char* c = name + fileName.size() + 1; *c != '\0'; ++c) {
-            const bool alphanumeric =
-                (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
-            if (!alphanumeric)
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+// This process saves one file at a time, so its own earlier files are leftovers too. A number no
+// process can have is not asked after: kill() takes a negative one for a process group.
+bool isRunning(std::uint32_t process) {
+    if (process == static_cast<std::uint32_t>(::getpid()) ||
+        process > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+// A save killed before its rename leaves its temporary file behind. The next save takes away
+// such a file only when it is certainly one: its name has the program's exact form, it is a
+// plain file with no other name, it belongs to the saving user, and the process that made it
+// has ended. Called with the folder's lock held, so no other save of this folder is between
+// making its file and renaming it, unless it went on without the lock: its process is running.
+void removeLeftoversOf(const std::string& fileName, int directory, int listing) {
+    const int copy = ::dup(listing);
+    DIR* entries = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (entries == nullptr) {
+        if (copy >= 0)
+            ::close(copy);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const auto process = processOfTemporaryFile(fileName, entry->d_name);
+        struct stat file {};
+        if (!process || isRunning(*process) ||
+            ::fstatat(directory, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid())
+            ::unlinkat(directory, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+std::uint64_t randomPart() {
+    std::uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, GRND_NONBLOCK) == sizeof random)
+        return random;
+    // Early in boot: the name need only be hard to guess, as it is created exclusively anyway.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+           static_cast<std::uint64_t>(now.tv_sec);
+}
+
+// The save's own file beside the target: created here, never one that was there before.
+class TemporaryFile {
+public:
+    TemporaryFile(int directory, const std::string& target)
+        : directory_(directory) {
+        constexpr int kAttempts = 16;
+        for (int attempt = 0; attempt < kAttempts && !file_.isOpen(); ++attempt) {
+            name_ = temporaryFileName(target, static_cast<std::uint32_t>(::getpid()), randomPart());
+            file_ = FileDescriptor(::openat(directory, name_.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                            0666));
+            if (!file_.isOpen() && errno != EEXIST)
+                break;
+        }
+    }
+    // A save that failed takes its own file away, and nothing else.
+    ~TemporaryFile() {
+        if (file_.isOpen() && !renamed_)
+            ::unlinkat(directory_, name_.c_str(), 0);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool isOpen() const { return file_.isOpen(); }
+    int descriptor() const { return file_.get(); }
+
+    bool writeAll(std::span<const std::byte> bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(file_.get(), bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
                 return false;
+            bytes = bytes.subspan(static_cast<std::size_t>(written));
         }
         return true;
     }
 
-    int descriptor_;
+    bool renameTo(const std::string& target) {
+        renamed_ = ::renameat(directory_, name_.c_str(), directory_, target.c_str()) == 0;
+        return renamed_;
+    }
+
+    bool close() { return file_.close(); }
+
+private:
+    int directory_;
+    std::string name_;
+    FileDescriptor file_;
+    bool renamed_ = false;
 };
 
-// Editors keep a replaced file's owner and group where they may: root always may, another user
-// only the group, and only a group of their own.
-void keepOwnerOf(const QString& fileName, int newFile) {
+// The file the save replaces: nothing when there is none; a failed save when it is no plain
+// file (a folder, a device, a pipe) or one that nobody may write, which root's own checks would
+// let through.
+enum class Earlier { None, Replaceable, Untouchable };
+
+Earlier earlierFile(int directory, const std::string& name, struct stat& earlier) {
+    if (::fstatat(directory, name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Earlier::None : Earlier::Untouchable;
+    if (!S_ISREG(earlier.st_mode) || (earlier.st_mode & 0222) == 0)
+        return Earlier::Untouchable;
+    return Earlier::Replaceable;
+}
+
+bool saveInto(const SaveTarget& target, std::span<const std::byte> bytes) {
+    const int directory = target.directory.get();
     struct stat earlier {};
-    if (::stat(QFile::encodeName(fileName).constData(), &earlier) != 0)
-        return;
-    if (::fchown(newFile, earlier.st_uid, earlier.st_gid) == 0)
-        return;
-    // Not allowed to keep the group either: the new file stays the saving user's own.
-    [[maybe_unused]] const int groupKept =
-        ::fchown(newFile, static_cast<uid_t>(-1), earlier.st_gid);
+    const Earlier found = earlierFile(directory, target.name, earlier);
+    if (found == Earlier::Untouchable)
+        return false;
+
+    // Read access lets the save lock, list and sync the folder; a folder the user may write but
+    // not read (mode 0300) gets none of that, and its file system is synced instead.
+    FileDescriptor listing(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.isOpen() && lockWithin(listing.get(), SaveFileWriter::kLockPatience))
+        removeLeftoversOf(target.name, directory, listing.get());
+
+    TemporaryFile file(directory, target.name);
+    if (!file.isOpen())
+        return false;
+    if (found == Earlier::Replaceable)
+        keepAttributesOf(directory, target.name, earlier, file.descriptor());
+    if (!file.writeAll(bytes) || ::fsync(file.descriptor()) != 0)
+        return false;
+    if (!file.renameTo(target.name))
+        return false;
+    // The new file is in place; only once its name is on disk too may the user hear so.
+    const bool durable =
+        listing.isOpen() ? ::fsync(listing.get()) == 0 : ::syncfs(file.descriptor()) == 0;
+    return file.close() && durable;
 }
 
 } // namespace
 
 bool SaveFileWriter::writeWholeFile(const std::string& path, std::span<const std::byte> bytes) {
-    // A path Qt cannot spell (a folder name that is not UTF-8) is refused rather than written
-    // somewhere else.
-    const QString fileName = QFile::decodeName(QByteArray::fromStdString(path));
-    if (QFile::encodeName(fileName).toStdString() != path)
-        return false;
-    if (isReadOnlyFile(fileName))
-        return false;
-
     const std::size_t slash = path.rfind('/');
-    const SaveDirectory directory(slash == std::string::npos ? "."
-                                  : slash == 0               ? "/"
-                                                             : path.substr(0, slash));
-    directory.removeLeftoversOf(path.substr(slash == std::string::npos ? 0 : slash + 1));
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
 
-    // Until commit() the target is untouched; a QSaveFile destroyed without it removes its
-    // temporary file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    FileDescriptor openedNow;
+    int directory = -1;
+    if (runDirectory_ != nullptr && folder == runDirectory_->path()) {
+        directory = runDirectory_->descriptor();
+    } else {
+        openedNow = FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        directory = openedNow.get();
+    }
+    if (directory < 0 || name.empty())
         return false;
-    keepOwnerOf(fileName, file.handle());
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
-        return false;
-    if (!syncToDisk(file))
-        return false;
-    if (!file.commit())
-        return false;
-    // The new file is in place whatever the directory's sync says, and reporting a failure now
-    // would tell the user the earlier file is still there.
-    directory.sync();
-    return true;
+    const auto target = resolveSaveTarget(directory, name);
+    return target && saveInto(*target, bytes);
 }
 
 } // namespace kavrena

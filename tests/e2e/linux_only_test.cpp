@@ -119,9 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, KavrenaForOneUser, ::testing::ValuesIn(kWaysOfGet
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Linux allows any bytes in a folder's name. Started through a link from another folder, the
-// program writes beside itself or, where it cannot, nowhere: never into the folder it was
-// started from.
-TEST(KavrenaInAFolderWhoseNameIsNotUtf8, NeverWritesAnywhereElse) {
+// program writes beside itself, and never into the folder it was started from.
+TEST(KavrenaInAFolderWhoseNameIsNotUtf8, WritesBesideItselfAndNowhereElse) {
     ScratchDirectory scratch;
     const std::filesystem::path folder = scratch.path() / "bad\xff dir";
     const std::filesystem::path elsewhere = scratch.path() / "elsewhere";
@@ -143,12 +142,43 @@ TEST(KavrenaInAFolderWhoseNameIsNotUtf8, NeverWritesAnywhereElse) {
     program.kill();
     program.waitForFinished(5'000);
 
+    EXPECT_EQ(readFile(folder / "WeeWindowListSetting.plist"), defaultDocument());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path())) {
         if (entry.path().filename() == "WeeWindowListSetting.plist") {
             EXPECT_EQ(entry.path().parent_path(), folder);
-            EXPECT_EQ(readFile(entry.path()), defaultDocument());
         }
     }
+}
+
+// The user renames the program's folder while it runs and unpacks a new copy under the old
+// name: the running program still writes beside itself, never into the new folder.
+TEST(KavrenaInARenamedFolder, WritesBesideItselfNeverIntoTheNewFolderOfTheOldName) {
+    ScratchDirectory scratch;
+    const std::filesystem::path started = scratch.path() / "kavrena-1.4";
+    const std::filesystem::path renamed = scratch.path() / "kavrena-old";
+    std::filesystem::create_directories(started);
+    std::filesystem::copy_file(KAVRENA_EXECUTABLE, started / "kavrena");
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    XInput input(display);
+    QProcess program;
+    program.setProcessEnvironment(display.environment());
+    program.start(text(started / "kavrena"), QStringList{});
+    const auto window = input.waitForWindow(kCaption);
+    ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
+    std::filesystem::rename(started, renamed);
+    std::filesystem::create_directories(started);
+    const std::string newCopysFile = "the new copy's file";
+    writeFile(started / "WeeWindowListSetting.plist", newCopysFile);
+    generateOn(input, *window);
+    program.kill();
+    program.waitForFinished(5'000);
+
+    EXPECT_EQ(readFile(renamed / "WeeWindowListSetting.plist"), defaultDocument());
+    EXPECT_EQ(readFile(started / "WeeWindowListSetting.plist"), newCopysFile);
+    EXPECT_THAT(ScratchDirectory::entriesOf(started),
+                ::testing::ElementsAre("WeeWindowListSetting.plist"));
 }
 
 TEST(KavrenaWithoutDisplay, SaysSoOnStandardErrorAndFails) {

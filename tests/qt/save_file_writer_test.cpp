@@ -8,9 +8,18 @@
 
 #include <gmock/gmock.h>
 
+#include "model/temporary_file_name.h"
+#include "qt/opened_directory.h"
+
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace kavrena::testing {
@@ -118,19 +127,184 @@ TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(readFile(target), document);
 }
 
-// A folder whose name is not UTF-8, as Linux allows: the file lands there or nowhere, and the
-// caller hears which.
-TEST_F(SaveFileWriterOnDisk, FolderWhoseNameIsNotUtf8IsNeverMistakenForAnother) {
+// A folder whose name is not UTF-8, as Linux allows: the file is written there all the same.
+TEST_F(SaveFileWriterOnDisk, WritesIntoAFolderWhoseNameIsNotUtf8) {
     const fs::path folder = scratch.path() / "bad\xff dir";
     fs::create_directory(folder);
     const fs::path inFolder = folder / "WeeWindowListSetting.plist";
-    const bool written = SaveFileWriter().writeWholeFile(inFolder.string(), asBytes(document));
-    if (written)
-        EXPECT_EQ(readFile(inFolder), document);
-    else
-        EXPECT_FALSE(fs::exists(inFolder));
+    EXPECT_TRUE(SaveFileWriter().writeWholeFile(inFolder.string(), asBytes(document)));
+    EXPECT_EQ(readFile(inFolder), document);
     EXPECT_THAT(scratch.entries(), ElementsAre("bad\xff dir"));
-    EXPECT_FALSE(fs::exists(fs::current_path() / "WeeWindowListSetting.plist"));
+}
+
+std::string attribute(const fs::path& file, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+    value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return value;
+}
+
+// An access ACL as the kernel stores it: owner rw, user 1000 rw, group r, mask rw, others r.
+std::string aclGivingUser1000ReadWrite() {
+    std::string acl;
+    const auto put = [&acl](std::uint32_t value, int bytes) {
+        for (int byte = 0; byte < bytes; ++byte)
+            acl.push_back(static_cast<char>((value >> (8 * byte)) & 0xFF));
+    };
+    put(2, 4); // version
+    for (const auto& [tag, permissions, id] : {std::tuple{0x01u, 6u, ~0u},
+                                               {0x02u, 6u, 1000u},
+                                               {0x04u, 4u, ~0u},
+                                               {0x10u, 6u, ~0u},
+                                               {0x20u, 4u, ~0u}}) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return acl;
+}
+
+// The replaced file keeps what cp -p and editors keep: ACL entries and user attributes.
+TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsAclAndExtendedAttributes) {
+    writeFile(target, earlier);
+    const std::string acl = aclGivingUser1000ReadWrite();
+    ASSERT_EQ(::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+        << "the file system takes no ACL";
+    ASSERT_EQ(::setxattr(target.c_str(), "user.origin", "phone", 5, 0), 0);
+    ASSERT_EQ(::setxattr(target.c_str(), "user.empty", "", 0, 0), 0);
+
+    EXPECT_TRUE(write(document));
+    EXPECT_EQ(readFile(target), document);
+    EXPECT_EQ(attribute(target, "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute(target, "user.origin"), "phone");
+    EXPECT_EQ(::getxattr(target.c_str(), "user.empty", nullptr, 0), 0);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0664)) << "the mask is the group's";
+}
+
+// The program's folder is opened at start: renamed, it still gets the file; a new folder that
+// took its old name never does; removed, the save fails.
+TEST_F(SaveFileWriterOnDisk, RunDirectoryIsTheFolderOpenedAtStartWhereverItHasGone) {
+    const fs::path started = scratch.path() / "kavrena-1.4";
+    const fs::path renamed = scratch.path() / "kavrena-old";
+    fs::create_directory(started);
+    const OpenedDirectory runDirectory(started.string());
+    SaveFileWriter writer(runDirectory);
+    const std::string path = (started / "WeeWindowListSetting.plist").string();
+
+    fs::rename(started, renamed);
+    EXPECT_TRUE(writer.writeWholeFile(path, asBytes(document)));
+    EXPECT_EQ(readFile(renamed / "WeeWindowListSetting.plist"), document);
+
+    fs::create_directory(started);
+    writeFile(started / "WeeWindowListSetting.plist", earlier);
+    EXPECT_TRUE(writer.writeWholeFile(path, asBytes(document)));
+    EXPECT_EQ(readFile(started / "WeeWindowListSetting.plist"), earlier);
+
+    fs::remove_all(renamed);
+    EXPECT_FALSE(writer.writeWholeFile(path, asBytes(document)));
+    EXPECT_EQ(readFile(started / "WeeWindowListSetting.plist"), earlier);
+    EXPECT_THAT(scratch.entries(), ElementsAre("kavrena-1.4"));
+}
+
+// Another process holds the folder's lock for 30 s: the save waits about a second for it, then
+// goes on without it.
+TEST_F(SaveFileWriterOnDisk, ALockHeldElsewhereDelaysTheSaveByAboutASecondAtMost) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int folder = ::open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = folder >= 0 && ::flock(folder, LOCK_EX) == 0;
+        [[maybe_unused]] const ssize_t said = ::write(ready[1], locked ? "y" : "n", 1);
+        ::sleep(30);
+        ::_exit(0);
+    }
+    char locked = 'n';
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(locked, 'y');
+
+    const auto started = std::chrono::steady_clock::now();
+    const bool written = write(document);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(written);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_EQ(readFile(target), document);
+}
+
+// A leftover of a killed save of the program's exact form, from a process that has ended.
+std::string leftoverName(std::string_view of = "WeeWindowListSetting.plist") {
+    return temporaryFileName(of, 2'147'483'647u, 0x0123456789abcdefu);
+}
+
+// The user's own link is followed: the file is replaced where it leads, and the save's
+// temporary file, the clean-up and the folder's sync happen there too.
+TEST_F(SaveFileWriterOnDisk, TheUsersOwnLinkIsFollowedIntoItsFolder) {
+    const fs::path phone = scratch.path() / "phone";
+    fs::create_directory(phone);
+    fs::create_directory(scratch.path() / "program");
+    writeFile(phone / "real.plist", earlier);
+    writeFile(phone / leftoverName("real.plist"), "left over");
+    fs::create_symlink("../phone/real.plist",
+                       scratch.path() / "program" / "WeeWindowListSetting.plist");
+
+    target = scratch.path() / "program" / "WeeWindowListSetting.plist";
+    EXPECT_TRUE(write(document));
+    EXPECT_EQ(readFile(phone / "real.plist"), document);
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_THAT(ScratchDirectory::entriesOf(phone), ElementsAre("real.plist"));
+}
+
+// Root saving into a sticky folder that anyone may write, like /tmp, where another user planted
+// the names: nothing outside the folder is written or created, and the other user's file of the
+// program's own temporary form is kept.
+class SaveAsRootInASharedFolder : public SaveFileWriterOnDisk {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can act as another user's victim here";
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        fs::create_directory(rootOnly);
+        fs::permissions(rootOnly, fs::perms(0700));
+        writeFile(rootOnly / "secret", earlier);
+        target = shared / "WeeWindowListSetting.plist";
+    }
+
+    void plantLink(const fs::path& to) const {
+        fs::create_symlink(to, target);
+        ASSERT_EQ(::lchown(target.c_str(), kOtherUser, kOtherUser), 0);
+    }
+
+    static constexpr uid_t kOtherUser = 65534;
+    fs::path shared = scratch.path() / "shared";
+    fs::path rootOnly = scratch.path() / "root-only";
+};
+
+TEST_F(SaveAsRootInASharedFolder, APlantedLinkIsNeverWrittenThrough) {
+    for (const char* planted : {"secret", "new-file"}) {
+        SCOPED_TRACE(planted);
+        fs::remove(target);
+        plantLink(rootOnly / planted);
+        EXPECT_FALSE(write(document)) << "the failure box, the link left as it is";
+        EXPECT_TRUE(fs::is_symlink(target));
+        EXPECT_EQ(readFile(rootOnly / "secret"), earlier);
+        EXPECT_THAT(ScratchDirectory::entriesOf(rootOnly), ElementsAre("secret"));
+        EXPECT_THAT(ScratchDirectory::entriesOf(shared), ElementsAre("WeeWindowListSetting.plist"));
+    }
+}
+
+TEST_F(SaveAsRootInASharedFolder, AnotherUsersFileOfTheTemporaryFormIsKept) {
+    const fs::path theirs = shared / leftoverName();
+    writeFile(theirs, "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_TRUE(write(document));
+    EXPECT_TRUE(write(document));
+    EXPECT_EQ(readFile(theirs), "theirs");
+    EXPECT_EQ(readFile(target), document);
 }
 
 TEST(GenerateIntoRealDirectory, WritesTheDefaultDocumentIntoADirectoryWithChineseAndBlank) {

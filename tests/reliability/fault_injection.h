@@ -8,4 +8,7 @@ extern "C" {
 void kavrena_faults_arm(int failAt, int error) __attribute__((weak));
 // Stops counting and gives the number of calls counted since arming.
 int kavrena_faults_disarm() __attribute__((weak));
+// 1 when the failed call came after the save's rename had gone through: the new file is then in
+// place, though the save could not make it last.
+int kavrena_faults_struck_after_rename() __attribute__((weak));
 }

@@ -17,6 +17,8 @@ std::atomic<bool> armed{false};
 std::atomic<int> calls{0};
 int failingCall = 0;
 int injectedError = 0;
+std::atomic<bool> renamed{false};
+std::atomic<bool> failedAfterRename{false};
 
 // True when this call is the one to fail; errno is then set.
 bool injectFault() {
@@ -25,8 +27,16 @@ bool injectFault() {
     const int call = ++calls;
     if (call != failingCall)
         return false;
+    failedAfterRename = renamed.load();
     errno = injectedError;
     return true;
+}
+
+// Remembers that a rename went through, once it has.
+int noteRename(int result) {
+    if (armed.load() && result == 0)
+        renamed = true;
+    return result;
 }
 
 template <typename Function> Function real(const char* name) {
@@ -57,12 +67,18 @@ void kavrena_faults_arm(int failAt, int error) {
     failingCall = failAt;
     injectedError = error;
     calls = 0;
+    renamed = false;
+    failedAfterRename = false;
     armed = true;
 }
 
 int kavrena_faults_disarm() {
     armed = false;
     return calls.load();
+}
+
+int kavrena_faults_struck_after_rename() {
+    return failedAfterRename.load() ? 1 : 0;
 }
 
 // The four open calls read the mode that only a call which may create a file passes, and all
@@ -113,12 +129,29 @@ KAVRENA_PASS_THROUGH(int, fdatasync, (int fd), (fd))
 KAVRENA_PASS_THROUGH(int, close, (int fd), (fd))
 KAVRENA_PASS_THROUGH(int, ftruncate64, (int fd, off64_t length), (fd, length))
 KAVRENA_PASS_THROUGH(int, fchmod, (int fd, mode_t mode), (fd, mode))
-KAVRENA_PASS_THROUGH(int, rename, (const char* from, const char* to), (from, to))
-KAVRENA_PASS_THROUGH(int, renameat, (int fromDir, const char* from, int toDir, const char* to),
-                     (fromDir, from, toDir, to))
-KAVRENA_PASS_THROUGH(int, renameat2,
-                     (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
-                     (fromDir, from, toDir, to, flags))
+KAVRENA_PASS_THROUGH(int, syncfs, (int fd), (fd))
+KAVRENA_PASS_THROUGH(int, flock, (int fd, int operation), (fd, operation))
+KAVRENA_PASS_THROUGH(int, fchown, (int fd, uid_t owner, gid_t group), (fd, owner, group))
+KAVRENA_PASS_THROUGH(int, fstatat, (int directory, const char* path, struct stat* out, int flags),
+                     (directory, path, out, flags))
+KAVRENA_PASS_THROUGH(ssize_t, readlinkat,
+                     (int directory, const char* path, char* buffer, size_t size),
+                     (directory, path, buffer, size))
+
+// The renames go on as the others do, and are remembered once they went through.
+#define KAVRENA_RENAME(name, parameters, arguments)                                                \
+    int name parameters {                                                                          \
+        if (injectFault())                                                                         \
+            return -1;                                                                             \
+        static const auto next = real<int(*) parameters>(#name);                                   \
+        return noteRename(next arguments);                                                         \
+    }
+KAVRENA_RENAME(rename, (const char* from, const char* to), (from, to))
+KAVRENA_RENAME(renameat, (int fromDir, const char* from, int toDir, const char* to),
+               (fromDir, from, toDir, to))
+KAVRENA_RENAME(renameat2,
+               (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
+               (fromDir, from, toDir, to, flags))
 KAVRENA_PASS_THROUGH(int, link, (const char* from, const char* to), (from, to))
 KAVRENA_PASS_THROUGH(int, linkat,
                      (int fromDir, const char* from, int toDir, const char* to, int flags),

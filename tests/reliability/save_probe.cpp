@@ -5,12 +5,17 @@
 //   kavrena_save_probe fail N ERRNO DIR a|b   the same, with the N-th call failing
 //   kavrena_save_probe repeat N DIR a|b       N saves; prints how many reported failure
 //   kavrena_save_probe loop DIR        saves a and b in turn until it is killed
+//   kavrena_save_probe as UID …         any of these as that user (and group), started by root
+// "fail" prints "after-rename" too when the failed call came after the save's rename.
 #include "fault_injection.h"
 
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "qt/save_file_writer.h"
 #include "support/recording_services.h"
+
+#include <grp.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +58,21 @@ int usage() {
     return 2;
 }
 
+// Drops root for the user named, as an ordinary user's program would run.
+bool becomeUser(const char* user) {
+    const auto id = static_cast<uid_t>(std::atoi(user));
+    return ::setgroups(0, nullptr) == 0 && ::setgid(id) == 0 && ::setuid(id) == 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 3 && std::strcmp(argv[1], "as") == 0) {
+        if (!becomeUser(argv[2]))
+            return 3;
+        argc -= 2;
+        argv += 2;
+    }
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "loop" && argc == 3) {
         for (char variant = 'a';; variant = variant == 'a' ? 'b' : 'a')
@@ -80,7 +97,10 @@ int main(int argc, char* argv[]) {
     if (mode == "fail" && argc == 6) {
         const bool succeeded =
             saveOnce(argv[4], argv[5][0], std::atoi(argv[2]), std::atoi(argv[3]), &calls);
-        std::printf("%s %d\n", succeeded ? "success" : "failure", calls);
+        const bool afterRename = kavrena_faults_struck_after_rename != nullptr &&
+                                 kavrena_faults_struck_after_rename() != 0;
+        std::printf("%s %d%s\n", succeeded ? "success" : "failure", calls,
+                    afterRename ? " after-rename" : "");
         return 0;
     }
     return usage();

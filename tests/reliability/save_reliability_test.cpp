@@ -1,15 +1,22 @@
 // A save under every failure it can meet, under SIGKILL, and beside a second program saving.
+#include "model/temporary_file_name.h"
 #include "support/default_rows.h"
+#include "support/neighbour_files.h"
 #include "support/scratch_directory.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -53,8 +60,8 @@ struct FaultCase {
 class EveryFailurePointOfASave : public ::testing::TestWithParam<FaultCase> {};
 
 // Each file-system call of one save fails in turn. Whatever fails, the file is the earlier
-// one or the complete new one, the user is told of a failure exactly when it is not the new
-// one, and nothing else is left in the directory.
+// one or the complete new one, the user is told of success only when it is the new one, and
+// nothing else is left in the directory.
 TEST_P(EveryFailurePointOfASave, LeavesTheEarlierOrTheNewDocumentAndSaysWhich) {
     const FaultCase& fault = GetParam();
     const std::string earlier = std::string(9'000, 'e') + "\n";
@@ -89,8 +96,15 @@ TEST_P(EveryFailurePointOfASave, LeavesTheEarlierOrTheNewDocumentAndSaysWhich) {
         if (!saved && !fault.earlierFile) {
             EXPECT_FALSE(fs::exists(scratch.path() / kTarget));
         }
-        EXPECT_EQ(outcome.substr(0, 7), saved ? "success" : "failure") << outcome;
-        reportedFailures += saved ? 0 : 1;
+        // Success only for the new file; the new file with a failure only where the sync that
+        // makes its rename last failed.
+        const bool reportedSuccess = outcome.starts_with("success");
+        if (saved) {
+            EXPECT_TRUE(reportedSuccess || outcome.ends_with("after-rename")) << outcome;
+        } else {
+            EXPECT_FALSE(reportedSuccess) << outcome;
+        }
+        reportedFailures += reportedSuccess ? 0 : 1;
         if (saved || fault.earlierFile) {
             EXPECT_THAT(scratch.entries(), ElementsAre(kTarget));
         } else {
@@ -164,78 +178,161 @@ TEST(SaveUnderSigkill, FileIsAlwaysOneOfTheTwoWholeDocumentsAndTheNextSaveLeaves
 }
 
 #ifdef KAVRENA_STRACE
+// A system call of a save: its name and which of the process's calls of that name it is.
 struct KillPoint {
-    const char* call;
-    int occurrence; // of the call in the save
+    std::string call;
+    int occurrence;
 };
 
-void PrintTo(const KillPoint& point, std::ostream* out) {
-    *out << point.call << '#' << point.occurrence;
-}
-
-class SaveKilledAtASystemCall : public ::testing::TestWithParam<KillPoint> {};
-
-// strace kills the save at its n-th call of one kind; the next save then leaves the whole new
-// document and nothing else.
-TEST_P(SaveKilledAtASystemCall, LeavesAWholeDocumentAndTheNextSaveNothingElse) {
-    const TwoDocuments documents = referenceDocuments();
-    ScratchDirectory scratch;
-    probe("save " + quoted(scratch.path()) + " a");
-    const KillPoint point = GetParam();
-    const std::string strace = std::string("'" KAVRENA_STRACE "' -o /dev/null -f -e trace=") +
-                               point.call + " -e inject=" + point.call +
-                               ":signal=KILL:when=" + std::to_string(point.occurrence) + " ";
-    const std::string command =
-        strace + "'" KAVRENA_SAVE_PROBE "' save " + quoted(scratch.path()) + " b";
-    const int status = std::system(command.c_str());
-    ASSERT_NE(status, 0) << "the save was not killed at " << point.call;
-
-    const std::string file = readFile(scratch.path() / kTarget);
-    EXPECT_TRUE(file == documents.a || file == documents.b);
-    EXPECT_EQ(probe("save " + quoted(scratch.path()) + " b"), "success");
-    EXPECT_EQ(readFile(scratch.path() / kTarget), documents.b);
-    EXPECT_THAT(scratch.entries(), ElementsAre(kTarget));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Calls, SaveKilledAtASystemCall,
-    ::testing::Values(KillPoint{"flock", 1}, KillPoint{"getdents64", 1}, KillPoint{"fchmod", 1},
-                      KillPoint{"fchown", 1}, KillPoint{"write", 1}, KillPoint{"fsync", 1},
-                      KillPoint{"fdatasync", 1}, KillPoint{"linkat", 1}, KillPoint{"linkat", 2},
-                      KillPoint{"rename", 1}, KillPoint{"fsync", 2}),
-    [](const auto& info) {
-        return std::string(info.param.call) + std::to_string(info.param.occurrence);
-    });
-
-// What makes the save last: the data reaches the disk before the rename, and the directory
-// after it, before the program says that it succeeded.
-TEST(SaveOnDisk, SyncsTheDataBeforeTheRenameAndTheDirectoryBeforeItSaysSo) {
-    ScratchDirectory scratch;
-    probe("save " + quoted(scratch.path()) + " a");
-    const fs::path trace =
-        scratch.path().parent_path() / (scratch.path().filename().string() + ".trace");
+std::string traced(const std::string& strace, const fs::path& trace, const std::string& probeCall) {
     // LeakSanitizer cannot run under a tracer: a sanitizer build leaves its leak check out.
-    const std::string command =
-        std::string("ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' -y -o ") + quoted(trace) +
-        " -e trace=fsync,rename,write '" KAVRENA_SAVE_PROBE "' save " + quoted(scratch.path()) +
-        " b >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<std::string> calls;
-    std::istringstream lines(readFile(trace));
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' " + strace +
+                                " -o " + quoted(trace) + " '" KAVRENA_SAVE_PROBE "' " + probeCall +
+                                " >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::string lines = readFile(trace);
     fs::remove(trace);
-    const std::string directory = "<" + scratch.path().string() + ">)";
+    return lines;
+}
+
+fs::path traceFileBeside(const ScratchDirectory& scratch) {
+    return scratch.path().parent_path() / (scratch.path().filename().string() + ".trace");
+}
+
+// What a save killed before its rename leaves, from a process long gone.
+void writeLeftover(const fs::path& folder) {
+    writeFile(folder / temporaryFileName(kTarget, 2'147'483'647u, 1), "left over");
+}
+
+// Every system call of one save over an earlier file with a killed save's leftover beside it,
+// read from strace: from the opening of the folder to the line that tells the outcome.
+std::vector<KillPoint> systemCallsOfASave() {
+    ScratchDirectory scratch;
+    probe("save " + quoted(scratch.path()) + " a");
+    writeLeftover(scratch.path());
+    const std::string trace =
+        traced("", traceFileBeside(scratch), "save " + quoted(scratch.path()) + " b");
+    const std::string folder = "\"" + scratch.path().string() + "\"";
+    std::vector<KillPoint> points;
+    std::map<std::string, int> seen;
+    bool inTheSave = false;
+    std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("fsync(") && line.find(directory) != std::string::npos)
-            calls.emplace_back("sync the directory");
+        const std::size_t open = line.find('(');
+        if (open == std::string::npos || !std::isalpha(static_cast<unsigned char>(line[0])))
+            continue;
+        const std::string call = line.substr(0, open);
+        const int occurrence = ++seen[call];
+        inTheSave = inTheSave || (call != "execve" && line.find(folder) != std::string::npos);
+        if (call == "write" && line.starts_with("write(1,"))
+            break;
+        if (inTheSave)
+            points.push_back({call, occurrence});
+    }
+    return points;
+}
+
+// strace kills the save at each of its system calls in turn; the file is then the earlier or
+// the new whole document, and the next save leaves the new document, the neighbours as they
+// were, and nothing else.
+TEST(SaveKilledAtEachSystemCall, LeavesAWholeDocumentAndTheNextSaveNothingElse) {
+    const TwoDocuments documents = referenceDocuments();
+    const std::vector<KillPoint> points = systemCallsOfASave();
+    ASSERT_GT(points.size(), 10u) << "the trace showed no save";
+    std::set<std::string> kinds;
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(point.call + " #" + std::to_string(point.occurrence));
+        kinds.insert(point.call);
+        ScratchDirectory scratch;
+        makeNeighbours(scratch.path());
+        probe("save " + quoted(scratch.path()) + " a");
+        writeLeftover(scratch.path());
+        // exec: the shell does not stay to report the kill.
+        const std::string command =
+            "exec '" KAVRENA_STRACE "' -o /dev/null -f -e trace=" + point.call +
+            " -e inject=" + point.call + ":signal=KILL:when=" + std::to_string(point.occurrence) +
+            " '" KAVRENA_SAVE_PROBE "' save " + quoted(scratch.path()) + " b >/dev/null";
+        EXPECT_NE(std::system(command.c_str()), 0) << "the save was not killed";
+
+        const std::string file = readFile(scratch.path() / kTarget);
+        EXPECT_TRUE(file == documents.a || file == documents.b);
+        EXPECT_EQ(probe("save " + quoted(scratch.path()) + " b"), "success");
+        EXPECT_EQ(readFile(scratch.path() / kTarget), documents.b);
+        std::vector<std::string> expected = neighbourNames();
+        expected.push_back(kTarget);
+        std::ranges::sort(expected);
+        EXPECT_EQ(scratch.entries(), expected);
+        expectNeighboursIntact(scratch.path());
+    }
+    for (const char* call : {"flock", "getdents64", "unlinkat", "openat", "fchown", "fchmod",
+                             "write", "fsync", "renameat"})
+        EXPECT_TRUE(kinds.contains(call)) << "no kill at " << call;
+    std::printf("%zu kills, one at each system call of a save\n", points.size());
+}
+
+struct Durability {
+    const char* name;
+    fs::perms folderMode;
+    bool asAnotherUser;
+    const char* lastSync;
+};
+
+void PrintTo(const Durability& durability, std::ostream* out) {
+    *out << durability.name;
+}
+
+class SaveOnDisk : public ::testing::TestWithParam<Durability> {};
+
+// What makes the save last: the data reaches the disk before the rename, and the rename itself
+// before the program says that it succeeded: through the folder's sync, or, where the user may
+// write the folder but not read it, the file system's.
+TEST_P(SaveOnDisk, SyncsTheDataBeforeTheRenameAndTheRenameBeforeItSaysSo) {
+    const Durability& durability = GetParam();
+    if (durability.asAnotherUser && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can save as another user";
+    ScratchDirectory scratch;
+    const fs::path folder = scratch.path() / "folder";
+    fs::create_directory(folder);
+    probe("save " + quoted(folder) + " a");
+    std::string user;
+    if (durability.asAnotherUser) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((folder / kTarget).c_str(), 65534, 65534), 0);
+        user = "as 65534 ";
+    }
+    fs::permissions(folder, durability.folderMode);
+    const std::string trace =
+        traced("-f -y -e trace=fsync,syncfs,renameat,write", traceFileBeside(scratch),
+               user + "save " + quoted(folder) + " b");
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(readFile(folder / kTarget), referenceDocuments().b);
+
+    std::vector<std::string> calls;
+    std::istringstream lines(trace);
+    const std::string theFolder = "<" + folder.string() + ">)";
+    for (std::string line; std::getline(lines, line);) {
+        line = line.substr(line.find(' ') + 1); // the process
+        if (line.starts_with("fsync(") && line.find(theFolder) != std::string::npos)
+            calls.emplace_back("sync the folder");
         else if (line.starts_with("fsync("))
             calls.emplace_back("sync the data");
-        else if (line.starts_with("rename("))
+        else if (line.starts_with("syncfs("))
+            calls.emplace_back("sync the file system");
+        else if (line.starts_with("renameat("))
             calls.emplace_back("rename");
         else if (line.starts_with("write(1"))
             calls.emplace_back("say success");
     }
-    EXPECT_THAT(calls, ElementsAre("sync the data", "rename", "sync the directory", "say success"));
+    EXPECT_THAT(calls, ElementsAre("sync the data", "rename", durability.lastSync, "say success"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, SaveOnDisk,
+                         ::testing::Values(Durability{"Readable", fs::perms(0755), false,
+                                                      "sync the folder"},
+                                           Durability{"WritableButNotReadable", fs::perms(0300),
+                                                      true, "sync the file system"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 #endif
 
 TEST(TwoProgramsSavingAtOnce, FileIsAlwaysOneWholeDocument) {

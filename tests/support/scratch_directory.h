@@ -19,7 +19,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     // The names of the directory's entries, sorted.
-    std::vector<std::string> entries() const;
+    std::vector<std::string> entries() const { return entriesOf(path_); }
+    // The same of any directory.
+    static std::vector<std::string> entriesOf(const std::filesystem::path& directory);
 
 private:
     std::filesystem::path path_;

@@ -1,0 +1,16 @@
+// What a replaced file carried that its replacement keeps, as cp -p and editors keep it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace kavrena {
+
+// Gives the new file the earlier file's owner and group where the user may (root always, another
+// user only a group of their own), its mode, and its extended attributes, ACL entries among
+// them. What the user may not keep is left as the new file has it.
+void keepAttributesOf(int directory, const std::string& name, const struct stat& earlier,
+                      int newFile);
+
+} // namespace kavrena
