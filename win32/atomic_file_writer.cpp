@@ -1,28 +1,53 @@
 #include "atomic_file_writer.h"
 
+#include "model/temporary_file_name.h"
+#include "unique_handle.h"
 #include "wide_text.h"
 
 #include <windows.h>
 
+#include <aclapi.h>
+#include <ntsecapi.h>
+
 #include <algorithm>
-#include <cwchar>
+#include <optional>
 
 namespace kavrena {
 namespace {
 
-// A new file beside the target, opened for this program alone; INVALID_HANDLE_VALUE when none
-// can be made.
-HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
-    constexpr int kAttempts = 100;
+// The mark of the program's temporary files, given when they are made and taken off the
+// settings file right after the rename, so that every file a killed save leaves carries it. The
+// clean-up removes no file without it. FILE_ATTRIBUTE_TEMPORARY is given too, as Windows keeps
+// such a file in memory where it can; it is not the mark, because Wine does not keep it.
+constexpr DWORD kTemporaryMark = FILE_ATTRIBUTE_HIDDEN;
+
+std::uint64_t randomPart() {
+    std::uint64_t random = 0;
+    if (RtlGenRandom(&random, sizeof random))
+        return random;
+    // The name need only be hard to guess: it is created exclusively anyway.
+    return GetTickCount64() * 0x9E3779B97F4A7C15u;
+}
+
+// The folder part of a path, with its trailing backslash.
+std::wstring folderOf(const std::wstring& path) {
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+// A new file of the program's own beside the target, opened for this program alone.
+UniqueHandle createTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
+    const std::string fileName = toUtf8(target.substr(folderOf(target).size()));
+    constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                    std::to_wstring(attempt) + L".tmp";
-        const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+        temporary = folderOf(target) +
+                    toWide(temporaryFileName(fileName, GetCurrentProcessId(), randomPart()));
+        UniqueHandle file =
+            owned(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              kTemporaryMark | FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        if (file || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
-    return INVALID_HANDLE_VALUE;
+    return nullptr;
 }
 
 // Windows refuses to rename over a read-only file, but not every implementation of its API does
@@ -33,34 +58,68 @@ bool isReadOnly(const std::wstring& path) {
 }
 
 bool isRunning(DWORD process) {
-    const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
-    if (handle == nullptr)
+    if (process == GetCurrentProcessId())
+        return false; // this process saves one file at a time
+    const UniqueHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+    if (!handle)
         return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
     DWORD exitCode = 0;
-    const bool running = GetExitCodeProcess(handle, &exitCode) == 0 || exitCode == STILL_ACTIVE;
-    CloseHandle(handle);
-    return running;
+    return GetExitCodeProcess(handle.get(), &exitCode) == 0 || exitCode == STILL_ACTIVE;
 }
 
-// A save killed before its rename leaves its temporary file, named after its process. The next
-// save takes away those of processes that have ended, and of this one, which saves one at a time.
+bool isOwnedByThisUser(HANDLE file) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                        nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool same = false;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+        DWORD size = 0;
+        if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size))
+            same = EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, owner) != 0;
+        CloseHandle(token);
+    }
+    LocalFree(descriptor);
+    return same;
+}
+
+// A save killed before its rename leaves its temporary file behind. The next save takes away
+// such a file only when it is certainly one: its name has the program's exact form, it carries
+// the mark, it is a plain file with no other name, it belongs to the saving user, and the
+// process that made it has ended. It is looked at and deleted through one handle, so it cannot
+// be swapped for another file between the two.
+void removeLeftoverIfOurs(const std::wstring& path) {
+    const UniqueHandle file =
+        owned(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information))
+        return;
+    constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((information.dwFileAttributes & kTemporaryMark) != kTemporaryMark ||
+        (information.dwFileAttributes & kNotAPlainFile) != 0 || information.nNumberOfLinks != 1 ||
+        !isOwnedByThisUser(file.get()))
+        return;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 void removeLeftoversOf(const std::wstring& target) {
-    const std::wstring directory = target.substr(0, target.find_last_of(L'\\') + 1);
+    const std::wstring folder = folderOf(target);
+    const std::string fileName = toUtf8(target.substr(folder.size()));
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((target + L".*-*.tmp").c_str(), &found);
+    const HANDLE search = FindFirstFileW(
+        (folder + L"." + target.substr(folder.size()) + L".kavrena-*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
-    const std::wstring prefix = target.substr(directory.size()) + L".";
     do {
-        const std::wstring name = found.cFileName;
-        if (name.rfind(prefix, 0) != 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            continue;
-        wchar_t* end = nullptr;
-        const unsigned long process = std::wcstoul(name.c_str() + prefix.size(), &end, 10);
-        if (end == name.c_str() + prefix.size() || *end != L'-')
-            continue;
-        if (process == GetCurrentProcessId() || !isRunning(process))
-            DeleteFileW((directory + name).c_str());
+        const auto process = processOfTemporaryFile(fileName, toUtf8(found.cFileName));
+        if (process && !isRunning(*process))
+            removeLeftoverIfOurs(folder + found.cFileName);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -84,21 +143,25 @@ bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const s
         return false;
     removeLeftoversOf(target);
     std::wstring temporary;
-    const HANDLE file = createTemporaryBeside(target, temporary);
-    if (file == INVALID_HANDLE_VALUE)
+    UniqueHandle file = createTemporaryBeside(target, temporary);
+    if (!file)
         return false;
-    const bool onDisk = writeAll(file, bytes) && FlushFileBuffers(file) != 0;
-    const bool closed = CloseHandle(file) != 0;
+    const bool onDisk = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
+    const bool closed = CloseHandle(file.release()) != 0;
 
     // One rename, so a reader sees the earlier file or the new one, never a part. It fails, and
     // the earlier file stays as it was, when another program holds that file open without
     // letting it be deleted. ReplaceFileW is no single rename everywhere.
-    if (onDisk && closed &&
+    if (!onDisk || !closed ||
         MoveFileExW(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
-        return true;
-    DeleteFileW(temporary.c_str());
-    return false;
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    // The settings file has normal attributes. Should this fail, the new file is still whole
+    // in place, hidden until the next save.
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
 }
 
 } // namespace kavrena

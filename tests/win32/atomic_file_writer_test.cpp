@@ -1,9 +1,11 @@
 // The file write on the Windows API, with the faults made for real: a read-only file, a file
 // another handle holds open, a missing directory, a directory in the file's place.
 #include "win32/atomic_file_writer.h"
+#include "win32/unique_handle.h"
 
 #include "model/in_memory_toggle_list.h"
 #include "model/platform_services.h"
+#include "model/temporary_file_name.h"
 #include "support/default_rows.h"
 #include "support/scratch_directory.h"
 #include "support/wine_programs.h"
@@ -53,18 +55,67 @@ DWORD endedProcess() {
     return process.dwProcessId;
 }
 
-// A save killed before its rename leaves its temporary file; the next save takes it away, and
-// only it.
+// A save killed before its rename leaves its temporary file, of the program's own form and
+// marked as its own; the next save takes it away, and nothing else: not a file of that form
+// without the mark, nor one of a process still running, nor a person's file of any other name.
 TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
     const DWORD ended = endedProcess();
     ASSERT_NE(ended, 0u);
-    const std::string leftover = "WeeWindowListSetting.plist." + std::to_string(ended) + "-0.tmp";
+    // A program that is still running: a saver, busy in a folder of its own.
+    const fs::path elsewhere = scratch.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    const PROCESS_INFORMATION running =
+        startProgram(L"\"" + onDriveZ(KAVRENA_SAVE_LOOP) + L"\" \"" + elsewhere.wstring() + L"\"");
+    ASSERT_NE(running.hProcess, nullptr);
+    const auto leftoverOf = [](DWORD process, std::uint64_t random) {
+        return temporaryFileName("WeeWindowListSetting.plist", process, random);
+    };
+    const std::string leftover = leftoverOf(ended, 1);
     writeFile(scratch.path() / leftover, document.substr(0, 100));
-    writeFile(scratch.path() / "WeeWindowListSetting.plist.bak", earlier);
-    ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
+    ASSERT_TRUE(SetFileAttributesW((scratch.path() / leftover).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const std::vector<std::string> kept = {
+        leftoverOf(ended, 2),                        // not marked
+        leftoverOf(running.dwProcessId, 3),          // marked, of a running process
+        "WeeWindowListSetting.plist.1-old copy.tmp", // a person's
+        "WeeWindowListSetting.plist.bak",
+    };
+    for (const std::string& name : kept)
+        writeFile(scratch.path() / name, name);
+    ASSERT_TRUE(SetFileAttributesW((scratch.path() / kept[1]).c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+    const bool written = writer.writeWholeFile(utf8(target), asBytes(document));
+    TerminateProcess(running.hProcess, 9);
+    WaitForSingleObject(running.hProcess, 10'000);
+    CloseHandle(running.hProcess);
+    ASSERT_TRUE(written);
     EXPECT_EQ(readFile(target), document);
-    EXPECT_THAT(scratch.entries(),
-                ElementsAre("WeeWindowListSetting.plist", "WeeWindowListSetting.plist.bak"));
+    for (const std::string& name : kept)
+        EXPECT_EQ(readFile(scratch.path() / name), name);
+    EXPECT_FALSE(fs::exists(scratch.path() / leftover));
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u)
+        << "the settings file keeps the mark";
+}
+
+// The names in the folder but the empty, unmarked files of the program's temporary form that
+// Wine leaves when a save is killed inside its CreateFileW: Wine makes the file first and gives
+// it its attributes after, so such a file cannot be told from a person's and no save removes
+// it. Windows makes a file and its attributes at once.
+std::vector<std::string> entriesButWinesHalfMadeFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : ScratchDirectory::entriesOf(folder)) {
+        const UniqueHandle file =
+            owned(CreateFileW((folder / name).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        const bool halfMade = processOfTemporaryFile("WeeWindowListSetting.plist", name) && file &&
+                              GetFileInformationByHandle(file.get(), &information) &&
+                              (information.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 &&
+                              information.nFileSizeLow == 0 && information.nFileSizeHigh == 0;
+        if (!halfMade)
+            names.push_back(name);
+    }
+    return names;
 }
 
 // Killed at random moments while it writes, flushes or renames, the saver leaves one whole
@@ -93,11 +144,13 @@ TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
         const std::string file = readFile(target);
         ASSERT_TRUE(file == document || file == documentB)
             << "after kill " << kill << " the file holds " << file.size() << " other bytes";
-        killsThatLeftAFile += scratch.entries().size() > 1 ? 1 : 0;
-        ASSERT_LE(scratch.entries().size(), 2u) << "leftovers of earlier kills stayed";
+        const std::size_t entries = entriesButWinesHalfMadeFiles(scratch.path()).size();
+        killsThatLeftAFile += entries > 1 ? 1 : 0;
+        ASSERT_LE(entries, 2u) << "leftovers of earlier kills stayed";
     }
     ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
-    EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
+    EXPECT_THAT(entriesButWinesHalfMadeFiles(scratch.path()),
+                ElementsAre("WeeWindowListSetting.plist"));
     std::printf("%d kills, %d left a file beside the settings file\n", kKills, killsThatLeftAFile);
 }
 
