@@ -4,6 +4,7 @@
 
 #include "model/row_reordering.h"
 #include "support/default_rows.h"
+#include "support/neighbour_files.h"
 #include "support/recording_services.h"
 
 #include <QElapsedTimer>
@@ -75,6 +76,16 @@ TEST_F(KavrenaOnX, GenerateWritesTheDefaultDocumentAndTheBoxBlocksTheWindow) {
     ASSERT_TRUE(grab.waitForFinished(10'000));
     EXPECT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().toStdString();
     EXPECT_FALSE(QImage(QString::fromStdString(shot.string())).isNull());
+}
+
+// Two saves beside files of every kind a person or another program keeps there, some named like
+// a killed save's leftovers: every one of them stays as it was.
+TEST_F(KavrenaOnX, SavesLeaveEveryNeighbourAsItWas) {
+    makeNeighbours(runDirectory);
+    generate();
+    generate();
+    EXPECT_EQ(writtenFile(), documentOf(defaultRows()));
+    expectNeighboursIntact(runDirectory);
 }
 
 TEST_F(KavrenaOnX, UntickedRowsAreWrittenHidden) {
