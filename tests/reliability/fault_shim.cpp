@@ -134,9 +134,6 @@ KAVRENA_PASS_THROUGH(int, flock, (int fd, int operation), (fd, operation))
 KAVRENA_PASS_THROUGH(int, fchown, (int fd, uid_t owner, gid_t group), (fd, owner, group))
 KAVRENA_PASS_THROUGH(int, fstatat, (int directory, const char* path, struct stat* out, int flags),
                      (directory, path, out, flags))
-KAVRENA_PASS_THROUGH(ssize_t, readlinkat,
-                     (int directory, const char* path, char* buffer, size_t size),
-                     (directory, path, buffer, size))
 
 // The renames go on as the others do, and are remembered once they went through.
 #define KAVRENA_RENAME(name, parameters, arguments)                                                \

@@ -248,10 +248,12 @@ TEST(SaveKilledAtEachSystemCall, LeavesAWholeDocumentAndTheNextSaveNothingElse) 
         makeNeighbours(scratch.path());
         probe("save " + quoted(scratch.path()) + " a");
         writeLeftover(scratch.path());
-        // exec: the shell does not stay to report the kill.
+        // exec: the shell does not stay to report the kill. LeakSanitizer cannot run under a
+        // tracer.
         const std::string command =
-            "exec '" KAVRENA_STRACE "' -o /dev/null -f -e trace=" + point.call +
-            " -e inject=" + point.call + ":signal=KILL:when=" + std::to_string(point.occurrence) +
+            "ASAN_OPTIONS=detect_leaks=0 exec '" KAVRENA_STRACE "' -o /dev/null -f -e trace=" +
+            point.call + " -e inject=" + point.call +
+            ":signal=KILL:when=" + std::to_string(point.occurrence) +
             " '" KAVRENA_SAVE_PROBE "' save " + quoted(scratch.path()) + " b >/dev/null";
         EXPECT_NE(std::system(command.c_str()), 0) << "the save was not killed";
 
