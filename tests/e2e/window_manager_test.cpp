@@ -78,11 +78,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(program->display().isRunning()) << "no X server";
         windowManager.setProcessEnvironment(environment());
-        windowManager.start(QString::fromLatin1(GetParam().name), QStringList{});
-        ASSERT_TRUE(windowManager.waitForStarted(10'000));
-        ASSERT_TRUE(holdsSteadily([&] {
-            return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment()).contains('#');
-        })) << "the window manager did not start";
+        ASSERT_TRUE(startWindowManager()) << "the window manager did not start: "
+                                          << windowManager.readAllStandardError().toStdString()
+                                          << windowManager.readAllStandardOutput().toStdString();
         KavrenaOnX::SetUp();
     }
 
@@ -93,6 +91,29 @@ protected:
     }
 
     QProcessEnvironment environment() const { return program->display().environment(); }
+
+    // Started again when it ends at once: with many X servers starting beside it, a window
+    // manager's first connection to a server that already answers others was refused now and
+    // then ("Can't open display").
+    bool startWindowManager() {
+        constexpr int kAttempts = 3;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            windowManager.start(QString::fromLatin1(GetParam().name), QStringList{});
+            if (!windowManager.waitForStarted(10'000))
+                return false;
+            const bool ended = !holdsSteadily(
+                [&] {
+                    return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, environment())
+                        .contains('#');
+                },
+                [&] { return windowManager.waitForFinished(0); });
+            if (!ended)
+                return true;
+            windowManager.kill();
+            windowManager.waitForFinished(5'000);
+        }
+        return false;
+    }
 
     QString property(const QString& ofWindow, const char* name) const {
         return run("xprop", {"-id", ofWindow, QString::fromLatin1(name)}, environment());
@@ -114,14 +135,16 @@ protected:
 
     // Whether the condition comes to hold within the patience and then goes on holding for a
     // second: a window manager and the program may exchange a few configurations before both
-    // are done, and the last one counts.
-    static bool holdsSteadily(const std::function<bool()>& condition) {
+    // are done, and the last one counts. No longer waited for once it is hopeless.
+    static bool holdsSteadily(
+        const std::function<bool()>& condition,
+        const std::function<bool()>& hopeless = [] { return false; }) {
         constexpr int kStepMs = 100;
         constexpr int kStepsThatMakeASecond = 10;
         QElapsedTimer clock;
         clock.start();
         int heldFor = 0;
-        while (clock.elapsed() < kPatienceMs) {
+        while (clock.elapsed() < kPatienceMs && !hopeless()) {
             heldFor = condition() ? heldFor + 1 : 0;
             if (heldFor == kStepsThatMakeASecond)
                 return true;
