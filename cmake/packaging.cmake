@@ -1,42 +1,36 @@
-# The release archives, made by CPack from the "archive" install component: one flat folder
-# holding the program and what belongs beside it, to be unpacked into any folder its user can
-# write and run from there (the program writes its file beside itself).
-#   Linux:   cpack -G TGZ  ->  kavrena-MAJOR.MINOR.PATCH-linux-x86_64.tar.gz
-#   Windows: cpack -G ZIP  ->  kavrena-MAJOR.MINOR.PATCH-windows-x86_64.zip
+# The release archive: one flat folder holding the program and what belongs beside it, to be
+# unpacked into any folder its user can write and run from there (the program writes its file
+# beside itself). What goes in is the "archive" install component; tools/release-archive.sh
+# packs it, under the name and in the format written here.
+#   Linux:   kavrena-MAJOR.MINOR.PATCH-linux-x86_64.tar.gz
+#   Windows: kavrena-MAJOR.MINOR.PATCH-windows-x86_64.zip
 # On Windows the texts are plain .txt files with CR LF line ends, which every Notepad opens.
-if(WIN32)
-    foreach(text README.md LICENSE)
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
-        file(READ ${PROJECT_SOURCE_DIR}/${text} content)
-        string(REPLACE "\r\n" "\n" content "${content}")
+set(KAVRENA_SOURCE_COMMIT "" CACHE STRING
+    "The commit the release is built from, named at the end of the archive's README")
+
+foreach(text README.md LICENSE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    if(text STREQUAL "README.md" AND KAVRENA_SOURCE_COMMIT)
+        string(APPEND content "\nThis release was built from commit ${KAVRENA_SOURCE_COMMIT}.\n")
+    endif()
+    if(WIN32)
         string(REPLACE "\n" "\r\n" content "${content}")
         get_filename_component(name ${text} NAME_WE)
-        file(WRITE ${KAVRENA_GENERATED_DIR}/${name}.txt "${content}")
-        install(FILES ${KAVRENA_GENERATED_DIR}/${name}.txt DESTINATION . COMPONENT archive
-                EXCLUDE_FROM_ALL)
-    endforeach()
-else()
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-            DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-endif()
+        set(name ${name}.txt)
+    else()
+        set(name ${text})
+    endif()
+    file(WRITE ${KAVRENA_GENERATED_DIR}/archive/${name} "${content}")
+    install(FILES ${KAVRENA_GENERATED_DIR}/archive/${name} DESTINATION . COMPONENT archive
+            EXCLUDE_FROM_ALL)
+endforeach()
 
+set(archive_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 if(WIN32)
-    set(platform windows)
+    set(archive_name kavrena-${archive_version}-windows-x86_64.zip)
 else()
-    set(platform linux)
+    set(archive_name kavrena-${archive_version}-linux-x86_64.tar.gz)
 endif()
-set(CPACK_PACKAGE_NAME kavrena)
-set(CPACK_PACKAGE_VENDOR "The Kavrena developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-set(CPACK_PACKAGE_FILE_NAME kavrena-${CPACK_PACKAGE_VERSION}-${platform}-x86_64)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL archive)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_ARCHIVE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
-set(CPACK_GENERATOR TGZ)
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-endif()
-include(CPack)
+file(WRITE ${CMAKE_BINARY_DIR}/release-archive-name "${archive_name}\n")

@@ -10,8 +10,9 @@ KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev
 # The labels and messages are Chinese: without a CJK font they show as empty boxes.
 KAVRENA_FONT_PACKAGES=(fonts-wqy-microhei)
 # To cross-build the Windows program with mingw-w64 (the -posix compilers give the C++ library
-# its threads).
-KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# its threads), and zip to pack its archive.
+KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    zip)
 # To build and run every test and benchmark. The fonts draw the Chinese labels; Xvfb and
 # xdotool give the end-to-end test a real X server and real input, openbox and IceWM two window
 # managers that frame the window and wmctrl the requests a user makes of them; a session bus,

@@ -1,14 +1,14 @@
-# Builds the release archive of a build with CPack, unpacks it and checks what a user finds in
-# the folder: the program, and texts their system opens.
+# Packs the release archive of a build as tools/release-archive.sh does, unpacks it and checks
+# what a user finds in the folder: the program, and texts their system opens.
 # Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DGENERATOR=TGZ|ZIP -P check_archive.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
-execute_process(COMMAND cpack -G ${GENERATOR} --config ${BUILD_DIR}/CPackConfig.cmake
-                        -B ${WORK_DIR}
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../../tools/release-archive.sh
+                        ${BUILD_DIR} ${WORK_DIR}
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cpack failed: ${result}")
+    message(FATAL_ERROR "tools/release-archive.sh failed: ${result}")
 endif()
 file(GLOB archive ${WORK_DIR}/kavrena-*.tar.gz ${WORK_DIR}/kavrena-*.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive}
