@@ -67,10 +67,9 @@ const WayOfGettingIt kWaysOfGettingIt[] = {
     {"UnpackedArchive",
      [](const std::filesystem::path& home) {
          const std::filesystem::path packages = home / "packages";
-         const std::filesystem::path config =
-             std::filesystem::path(KAVRENA_BUILD_DIRECTORY) / "CPackConfig.cmake";
-         auto failed =
-             failureOf("cpack", {"-G", "TGZ", "--config", text(config), "-B", text(packages)});
+         std::filesystem::create_directory(packages);
+         auto failed = failureOf(
+             "bash", {KAVRENA_RELEASE_ARCHIVE_SCRIPT, KAVRENA_BUILD_DIRECTORY, text(packages)});
          EXPECT_FALSE(failed.has_value()) << *failed;
          const std::filesystem::path archive =
              packages / ("kavrena-" KAVRENA_RELEASE_VERSION "-linux-x86_64.tar.gz");
