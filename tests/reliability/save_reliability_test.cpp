@@ -314,7 +314,7 @@ TEST_P(SaveOnDisk, SyncsTheDataBeforeTheRenameAndTheRenameBeforeItSaysSo) {
     std::istringstream lines(trace);
     const std::string theFolder = "<" + folder.string() + ">)";
     for (std::string line; std::getline(lines, line);) {
-        line = line.substr(line.find(' ') + 1); // the process
+        line.erase(0, line.find_first_not_of("0123456789 ")); // the process, padded
         if (line.starts_with("fsync(") && line.find(theFolder) != std::string::npos)
             calls.emplace_back("sync the folder");
         else if (line.starts_with("fsync("))
