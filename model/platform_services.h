@@ -17,7 +17,8 @@ public:
 };
 
 // Replaces the file at the path with exactly these bytes. True only when the whole content is
-// on disk in place of the earlier file; on false the earlier file is unchanged.
+// on disk in place of the earlier file; on false the earlier file is unchanged, unless only the
+// sync that makes the replacement last failed, and nothing else beside it has changed.
 class WholeFileWriter {
 public:
     virtual ~WholeFileWriter() = default;

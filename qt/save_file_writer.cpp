@@ -135,24 +135,16 @@ private:
     bool renamed_ = false;
 };
 
-// The file the save replaces: nothing when there is none; a failed save when it is no plain
-// file (a folder, a device, a pipe) or one that nobody may write, which root's own checks would
-// let through.
-enum class Earlier { None, Replaceable, Untouchable };
-
-Earlier earlierFile(int directory, const std::string& name, struct stat& earlier) {
-    if (::fstatat(directory, name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Earlier::None : Earlier::Untouchable;
-    if (!S_ISREG(earlier.st_mode) || (earlier.st_mode & 0222) == 0)
-        return Earlier::Untouchable;
-    return Earlier::Replaceable;
+// What is at the target's name is replaced only when it is a plain file that someone may
+// write: not a folder, a device or a pipe, and not a read-only file, which root's own checks
+// would let through.
+bool isReplaceable(const struct stat& earlier) {
+    return S_ISREG(earlier.st_mode) && (earlier.st_mode & 0222) != 0;
 }
 
 bool saveInto(const SaveTarget& target, std::span<const std::byte> bytes) {
     const int directory = target.directory.get();
-    struct stat earlier {};
-    const Earlier found = earlierFile(directory, target.name, earlier);
-    if (found == Earlier::Untouchable)
+    if (target.existing && !isReplaceable(*target.existing))
         return false;
 
     // Read access lets the save lock, list and sync the folder; a folder the user may write but
@@ -164,8 +156,8 @@ bool saveInto(const SaveTarget& target, std::span<const std::byte> bytes) {
     TemporaryFile file(directory, target.name);
     if (!file.isOpen())
         return false;
-    if (found == Earlier::Replaceable)
-        keepAttributesOf(directory, target.name, earlier, file.descriptor());
+    if (target.existing)
+        keepAttributesOf(directory, target.name, *target.existing, file.descriptor());
     if (!file.writeAll(bytes) || ::fsync(file.descriptor()) != 0)
         return false;
     if (!file.renameTo(target.name))

@@ -59,7 +59,7 @@ FileDescriptor openFolder(int from, std::string_view path, int& linksLeft) {
 } // namespace
 
 std::optional<SaveTarget> resolveSaveTarget(int directory, const std::string& name) {
-    SaveTarget target{openFolderAt(directory, "."), name};
+    SaveTarget target{openFolderAt(directory, "."), name, std::nullopt};
     int linksLeft = kMostLinks;
     while (target.directory.isOpen()) {
         struct stat entry {};
@@ -69,8 +69,10 @@ std::optional<SaveTarget> resolveSaveTarget(int directory, const std::string& na
                 return target;
             return std::nullopt;
         }
-        if (!S_ISLNK(entry.st_mode))
+        if (!S_ISLNK(entry.st_mode)) {
+            target.existing = entry;
             return target;
+        }
         const auto link = targetOfOwnLink(target.directory.get(), target.name, entry);
         if (!link || --linksLeft < 0)
             return std::nullopt;

@@ -6,6 +6,8 @@
 
 #include "file_descriptor.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -14,6 +16,8 @@ namespace kavrena {
 struct SaveTarget {
     FileDescriptor directory; // opened without reading it (O_PATH)
     std::string name;
+    // What is at the name, never a link; nothing when the name is free.
+    std::optional<struct stat> existing;
 };
 
 // The target of the name in the folder: the name itself when it is no link (or does not exist),

@@ -10,7 +10,6 @@
 #include <ntsecapi.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace kavrena {
 namespace {
@@ -76,11 +75,11 @@ bool isOwnedByThisUser(HANDLE file) {
     bool same = false;
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        const UniqueHandle ownToken(token);
         alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
         DWORD size = 0;
         if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size))
             same = EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, owner) != 0;
-        CloseHandle(token);
     }
     LocalFree(descriptor);
     return same;

@@ -1,7 +1,6 @@
 #include "x_session.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -30,38 +29,24 @@ std::map<QString, QString> nameValueLines(const QString& output) {
     return fields;
 }
 
-// Xvfb on a display of its own from 100 up, from a random start. The compositors' X servers
-// (Xwayland) that the desktop tests start at the same time take the lowest free numbers, each
-// in its own way, and a number taken by two servers at once sent the window manager of one test
-// to the other's server.
 VirtualDisplay::VirtualDisplay() {
-    constexpr int kFirst = 100;
-    constexpr int kNumbers = 800;
-    for (int attempt = 0; attempt < 20 && name_.isEmpty(); ++attempt) {
-        const int number = kFirst + QRandomGenerator::global()->bounded(kNumbers);
-        // With -displayfd Xvfb writes the number once it takes clients; it ends at once when
-        // another server has the display.
-        server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
-                              QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start();
-        if (!server_.waitForStarted(10'000))
-            return;
-        QElapsedTimer clock;
-        clock.start();
-        while (!server_.canReadLine() && server_.state() == QProcess::Running &&
-               clock.elapsed() < 15'000)
-            server_.waitForReadyRead(100);
-        if (QString::fromLatin1(server_.readLine()).trimmed() == QString::number(number)) {
-            name_ = QLatin1Char(':') + QString::number(number);
-            return;
-        }
-        server_.kill();
-        server_.waitForFinished(5'000);
-    }
+    // Xvfb picks a free display and writes its number on the given descriptor.
+    server_.setProgram(QStringLiteral("Xvfb"));
+    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    server_.start();
+    if (!server_.waitForStarted(10'000))
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!server_.canReadLine() && clock.elapsed() < 15'000)
+        server_.waitForReadyRead(100);
+    const QString number = QString::fromLatin1(server_.readLine()).trimmed();
+    if (!number.isEmpty())
+        name_ = QLatin1Char(':') + number;
 }
 
 VirtualDisplay::VirtualDisplay(QString name, const QProcessEnvironment& environment)
