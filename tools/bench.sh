@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds optimised and runs the benchmark programs: rendering the document, a save to disk,
 # start-up against a Qt program that shows the same widgets and nothing more; then the Windows
-# program's size and its start-up under Wine against a bare Win32 window.
+# program's size and its start-up under Wine against a plain Win32 window with the same controls.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
@@ -32,5 +32,5 @@ trap 'bash tests/wine/wine-session.sh stop "$session"' EXIT
 while IFS= read -r line; do export "${line?}"; done < <(bash tests/wine/wine-session.sh environment "$session")
 unset LC_ALL LC_CTYPE
 KAVRENA_BENCH_DISPLAY=$DISPLAY "$bench/kavrena_startup_bench" "$program" \
-    build/windows-bench/bench/kavrena_bare_win32_window.exe \
-    build/windows-bench/bench/kavrena_bare_win32_window_with_list_view.exe
+    build/windows-bench/bench/kavrena_win32_floor_window.exe \
+    build/windows-bench/bench/kavrena_bare_win32_window.exe

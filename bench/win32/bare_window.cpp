@@ -1,12 +1,9 @@
-// The floor for the Windows program's start-up: a plain Win32 window of Kavrena's size and frame
-// that shows one Chinese label in the system's message font, and nothing else. Built a second
-// time with KAVRENA_WITH_LIST_VIEW, it shows a list view with check boxes and eighteen rows too:
-// the cost of the one control the program cannot do without.
+// Beside the Windows program's start-up floor: a plain Win32 window of Kavrena's size and frame
+// that shows one Chinese label in the system's message font, and nothing else: what a window
+// costs before its controls.
 #include "model/main_window_layout.h"
 
 #include <windows.h>
-
-#include <commctrl.h>
 
 #include <string>
 
@@ -23,9 +20,9 @@ std::wstring wide(std::string_view utf8) {
 }
 
 HWND child(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style,
-           const layout::Rect& place, DWORD extendedStyle = 0) {
-    return CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                           place.left, place.top, place.width, place.height, parent, nullptr,
+           const layout::Rect& place) {
+    return CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left,
+                           place.top, place.width, place.height, parent, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -58,25 +55,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     SendMessageW(label, WM_SETFONT,
                  reinterpret_cast<WPARAM>(CreateFontIndirectW(&metrics.lfMessageFont)), FALSE);
-#ifdef KAVRENA_WITH_LIST_VIEW
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    const HWND list =
-        child(window, WC_LISTVIEWW, L"", LVS_REPORT, layout::超级列表框1.place, WS_EX_CLIENTEDGE);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = layout::kListColumnWidth;
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    for (int row = 0; row < 18; ++row) {
-        wchar_t text[] = L"数据";
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = text;
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
-#endif
     ShowWindow(window, SW_SHOW);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
