@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace kavrena {
 namespace {
 
@@ -14,13 +18,79 @@ constexpr int kBoxTextId = 0xFFFF;
 
 thread_local HFONT boxTextFont = nullptr;
 
-// Once the box has made its controls, before it is shown.
+// What the box's text needs in its new font: each line whole where the screen allows, broken at
+// words beyond that, as the text control breaks it.
+SIZE neededForText(HWND text, int widestAllowed) {
+    const int length = GetWindowTextLengthW(text);
+    std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+    shown.resize(static_cast<std::size_t>(GetWindowTextW(text, shown.data(), length + 1)));
+    const HDC context = GetDC(text);
+    const HGDIOBJ previous = SelectObject(context, boxTextFont);
+    constexpr UINT kAsTheControlDrawsIt = DT_NOPREFIX | DT_EXPANDTABS;
+    RECT lines{};
+    DrawTextW(context, shown.c_str(), static_cast<int>(shown.size()), &lines,
+              DT_CALCRECT | kAsTheControlDrawsIt);
+    RECT needed{0, 0, std::min<LONG>(lines.right, widestAllowed), 0};
+    DrawTextW(context, shown.c_str(), static_cast<int>(shown.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | kAsTheControlDrawsIt);
+    SelectObject(context, previous);
+    ReleaseDC(text, context);
+    return {needed.right, needed.bottom};
+}
+
+RECT placeInParent(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+void moveBy(HWND control, int dx, int dy) {
+    const RECT place = placeInParent(control);
+    SetWindowPos(control, nullptr, place.left + dx, place.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The box was laid out for the message font, in which the Chinese text is narrower and lower:
+// the text control grows to what the text needs, the box with it (staying where it is centred),
+// and the OK button keeps its place against the box's bottom and its right edge or centre.
+void fitTheBoxToItsText(HWND box, HWND text) {
+    RECT textRoom{};
+    GetClientRect(text, &textRoom);
+    RECT boxOuter{};
+    GetWindowRect(box, &boxOuter);
+    const int boxWidth = boxOuter.right - boxOuter.left;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int widestAllowed =
+        std::max<int>(textRoom.right, screenWidth * 5 / 8 - (boxWidth - textRoom.right));
+    const SIZE needed = neededForText(text, widestAllowed);
+    const int dx = std::max<int>(0, needed.cx - textRoom.right);
+    const int dy = std::max<int>(0, needed.cy - textRoom.bottom);
+    if (dx == 0 && dy == 0)
+        return;
+    SetWindowPos(text, nullptr, 0, 0, textRoom.right + dx, textRoom.bottom + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(box, &client);
+    const HWND button = GetDlgItem(box, IDOK);
+    if (button != nullptr) {
+        const RECT place = placeInParent(button);
+        const bool centred = std::abs(place.left - (client.right - place.right)) <= 2;
+        moveBy(button, centred ? dx / 2 : dx, dy);
+    }
+    SetWindowPos(box, nullptr, boxOuter.left - dx / 2, boxOuter.top - dy / 2, boxWidth + dx,
+                 boxOuter.bottom - boxOuter.top + dy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Once the box has made and placed its controls, before it is shown.
 LRESULT CALLBACK giveTheBoxTextItsFont(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && call->message == WM_INITDIALOG && boxTextFont != nullptr) {
         const HWND text = GetDlgItem(call->hwnd, kBoxTextId);
-        if (text != nullptr)
+        if (text != nullptr) {
             SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(boxTextFont), TRUE);
+            fitTheBoxToItsText(call->hwnd, text);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -32,7 +102,8 @@ bool messageFontDrawsChinese() {
 
 // MessageBoxW draws its text in the message font. Where that font draws no Chinese (an English
 // Windows whose fonts link none to it) the text would be empty boxes, so for the length of the
-// box the text takes the window's interface font, as the window's own texts do.
+// box the text takes the window's interface font, as the window's own texts do, and the box
+// grows to hold it. Where the message font draws Chinese the box is the system's, untouched.
 class ChineseBoxText {
 public:
     explicit ChineseBoxText(HWND owner) {

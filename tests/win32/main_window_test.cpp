@@ -8,6 +8,7 @@
 
 #include "support/main_window_contract.h"
 #include "support/recording_services.h"
+#include "support/win32_windows.h"
 #include "win32/wide_text.h"
 
 #include <commctrl.h>
@@ -24,33 +25,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// The control's place in its parent's client area.
-RECT placeInParent(HWND control) {
-    RECT place{};
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 bool hasStyle(HWND window, LONG_PTR style) {
     return (GetWindowLongPtrW(window, GWL_STYLE) & style) == style;
-}
-
-void processPendingMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT)
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // A key pressed and released where the focus is, handled as the message loop handles it.
@@ -81,13 +57,6 @@ int textWidth(HWND control, const std::wstring& text) {
     SelectObject(context, previous);
     ReleaseDC(control, context);
     return extent.cx;
-}
-
-LOGFONTW fontOf(HWND control) {
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
-               &font);
-    return font;
 }
 
 layout::Rect toLayoutRect(const RECT& rect) {
@@ -340,17 +309,11 @@ TEST(EnglishWindows, TheWindowDrawsItsChineseTextsWhereTheMessageFontDrawsBoxes)
 // The box's text, which MessageBoxW draws in the message font, likewise.
 TEST(EnglishWindows, TheBoxDrawsItsChineseTextWhereTheMessageFontDrawsBoxes) {
     ASSERT_FALSE(messageFontDrawsChinese()) << "not an English Windows";
-    // A window closed by an earlier test leaves its WM_QUIT, which would end the box at once.
     processPendingMessages();
     std::vector<COLORREF> drawn;
     std::vector<COLORREF> undrawn;
     std::thread reader([&] {
-        HWND box = nullptr;
-        for (int attempt = 0; attempt < 1000 && (box == nullptr || !IsWindowVisible(box));
-             ++attempt) {
-            box = FindWindowW(L"#32770", L"信息"); // the dialog class of MessageBoxW
-            Sleep(10);
-        }
+        const HWND box = waitForMessageBox(L"信息");
         if (box == nullptr)
             return;
         const LOGFONTW font = fontOf(GetDlgItem(box, 0xFFFF)); // the box's text

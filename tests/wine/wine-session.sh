@@ -4,6 +4,9 @@
 # Programs of one session share the screen of the display it started with, so it has just one.
 #   wine-session.sh start DIR                   makes what is missing, starts display and server
 #   wine-session.sh run DIR PROGRAM [ARG...]    runs a Windows program in the session
+#   wine-session.sh run-at-dpi DIR DPI PROGRAM [ARG...]
+#                                               the same on a screen of that DPI (96 is 100 %),
+#                                               which is 96 again after it
 #   wine-session.sh environment DIR             the session's environment, NAME=VALUE a line
 #   wine-session.sh stop DIR                    ends the server and the display
 # KAVRENA_WINE_LOCALE, when a session is first started, names another C library locale for it:
@@ -85,6 +88,19 @@ run)
     running || { echo "no Wine session in $dir: start it first" >&2; exit 1; }
     enter
     exec wine "$@"
+    ;;
+run-at-dpi)
+    running || { echo "no Wine session in $dir: start it first" >&2; exit 1; }
+    enter
+    dpi=${1:?usage: wine-session.sh run-at-dpi DIR DPI PROGRAM [ARG...]}
+    shift
+    screen_dpi() {
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+            </dev/null >/dev/null 2>&1
+    }
+    screen_dpi "$dpi"
+    trap 'screen_dpi 96' EXIT
+    wine "$@"
     ;;
 *) echo "unknown action $action" >&2; exit 2 ;;
 esac
