@@ -31,11 +31,17 @@ if(NOT entries STREQUAL expected)
     message(FATAL_ERROR "expected ${expected}")
 endif()
 
-# Windows' texts end their lines with CR LF, every one of them.
+# Windows' texts are what every Notepad shows as written: UTF-8 that says so with a byte-order
+# mark (Notepad before Windows 10 1903 reads UTF-8 without one in the ANSI code page), lines
+# ended by CR LF, every one of them, and no Markdown pointing at pictures or files the archive
+# does not hold.
 if(GENERATOR STREQUAL "ZIP")
     foreach(text README.txt LICENSE.txt)
         # Read as bytes (as text, CMake drops the CRs), one " xx" for each.
         file(READ ${folder}/${text} content HEX)
+        if(NOT content MATCHES "^efbbbf")
+            message(FATAL_ERROR "${text} does not start with a UTF-8 byte-order mark")
+        endif()
         string(REGEX REPLACE "(..)" " \\1" bytes "${content}")
         string(REGEX MATCHALL " 0a" lineFeeds "${bytes}")
         string(REGEX MATCHALL " 0d 0a" lineEnds "${bytes}")
@@ -43,6 +49,22 @@ if(GENERATOR STREQUAL "ZIP")
         list(LENGTH lineEnds lineEndCount)
         if(lineFeedCount EQUAL 0 OR NOT lineFeedCount EQUAL lineEndCount)
             message(FATAL_ERROR "${text}: ${lineFeedCount} line feeds, ${lineEndCount} after a CR")
+        endif()
+    endforeach()
+endif()
+
+if(GENERATOR STREQUAL "ZIP")
+    file(READ ${folder}/README.txt readme)
+    string(REGEX MATCHALL "[A-Za-z0-9_./-]+\\.(png|svg|jpg|md|txt|exe)" named "${readme}")
+    foreach(name IN LISTS named)
+        if(name MATCHES "\\.(png|svg|jpg|md)$" OR NOT name IN_LIST entries)
+            message(FATAL_ERROR "README.txt names ${name}, which the archive does not hold")
+        endif()
+    endforeach()
+    foreach(mark "](" "**" "`" "<!--" "\n## ")
+        string(FIND "${readme}" "${mark}" found)
+        if(NOT found EQUAL -1)
+            message(FATAL_ERROR "README.txt still has Markdown's \"${mark}\"")
         endif()
     endforeach()
 endif()
