@@ -6,7 +6,9 @@
 #include "qt/save_file_writer.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QIcon>
+#include <QList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +29,31 @@ void passOnMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         qtDefaultHandler(type, context, message);
 }
 
+// What Qt says while it looks for a display, held until it has one: where the X server does not
+// answer and Wayland does, its notes on the X server it could not reach are no concern of the
+// user. Should no display open, all of it is said after all.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString message;
+};
+QList<HeldMessage> messagesAtStart;
+
+void passOn(const HeldMessage& held) {
+    const QMessageLogContext context(nullptr, 0, nullptr,
+                                     held.category.isNull() ? nullptr : held.category.constData());
+    passOnMessage(held.type, context, held.message);
+}
+
 // Qt ends the program when it finds no display to open; no box can appear then, so say so
 // plainly, with a status of our own rather than an abort.
-void passOnMessageAtStart(QtMsgType type, const QMessageLogContext& context,
-                          const QString& message) {
+void holdMessageAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        passOnMessage(type, context, message);
+        messagesAtStart.append({type, QByteArray(context.category), message});
         return;
     }
+    for (const HeldMessage& held : std::as_const(messagesAtStart))
+        passOn(held);
     std::fprintf(stderr,
                  "kavrena: 无法显示窗口：没有可用的显示。\n"
                  "kavrena: cannot show the window: no display could be opened (%s)\n",
@@ -42,16 +61,26 @@ void passOnMessageAtStart(QtMsgType type, const QMessageLogContext& context,
     std::_Exit(2);
 }
 
+// Once a display is open: what Qt said of the platforms it tried and left is dropped.
+void passOnMessagesOfTheStart() {
+    for (const HeldMessage& held : std::as_const(messagesAtStart)) {
+        if (!held.category.startsWith("qt.qpa.xcb") && !held.category.startsWith("qt.qpa.plugin"))
+            passOn(held);
+    }
+    messagesAtStart.clear();
+}
+
 // A fixed window centred on the screen, whose title bar offers only moving and closing: an X11
 // window manager can be told all of that, a Wayland compositor only part (a Wayland client
 // cannot place its window, and where the compositor draws no title bar, Qt draws one of its own
 // with every button). So in a Wayland session the window goes to the session's X server
-// (Xwayland) where there is one, and to Wayland only where there is none. A platform the user
-// names is kept.
+// (Xwayland) where there is one, and to Wayland where there is none or it does not answer (a
+// DISPLAY left from elsewhere, an Xwayland that failed to start). A platform the user names is
+// kept.
 void preferTheXServer() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 QIcon programIcon() {
@@ -69,9 +98,10 @@ int main(int argc, char* argv[]) {
     // The program reads no command line: Qt is given the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;
     preferTheXServer();
-    qtDefaultHandler = qInstallMessageHandler(passOnMessageAtStart);
+    qtDefaultHandler = qInstallMessageHandler(holdMessageAtStart);
     QApplication app(qtArgc, argv);
     qInstallMessageHandler(passOnMessage);
+    passOnMessagesOfTheStart();
     kavrena::useInterfaceFontAtLayoutHeight();
 
     QApplication::setApplicationName(QStringLiteral(KAVRENA_PRODUCT_NAME));

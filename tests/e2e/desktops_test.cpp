@@ -175,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         Desktop{"GnomeWaylandWithoutQtsWaylandPlugin", "gnome", "Cantarell 11", {}, false, true},
         Desktop{"WestonWithXwayland", "weston", "", {}},
         Desktop{"WestonWithoutXwayland", "wayland", "", {}},
+        // An X display named that no X server serves: a variable left from elsewhere, an
+        // Xwayland that failed to start.
+        Desktop{"WestonWithADisplayNobodyServes", "wayland", "", {"DISPLAY=:999"}},
         Desktop{"GnomeFontOnX11", "x11", "Cantarell 11", {}},
         Desktop{"LargeDesktopFontOnX11", "x11", "Cantarell 14", {}},
         Desktop{"DoubleScaleOnX11", "x11", "", {"QT_SCALE_FACTOR=2"}},
