@@ -131,9 +131,24 @@ bool MainWindow::event(QEvent* event) {
     if (!frameMayHaveChanged || !isInNormalState(*this))
         return handled;
     const QMargins frame = reportedFrame();
-    if (!frame.isNull() && frame != appliedFrame_)
+    if (!frame.isNull() && frame != appliedFrame_) {
         fitClientToFrame();
+        if (!centredInItsFrame_)
+            centreInItsFrame();
+    }
     return handled;
+}
+
+// Placed at start for the outer size of the layout; where the frame is taller or wider than
+// Windows' the client keeps its floor and the window outgrows that size, so once the frame is
+// known the window is centred again by its real outer size. Only then: a window the user has
+// moved stays where it was put.
+void MainWindow::centreInItsFrame() {
+    centredInItsFrame_ = true;
+    const QSize outer = size().grownBy(appliedFrame_);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.x() + (screen.width() - outer.width()) / 2,
+         screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 void MainWindow::onCreated() {

@@ -37,6 +37,7 @@ private:
     void buildControls();
     void wireEvents();
     void fitClientToFrame();
+    void centreInItsFrame();
     QMargins reportedFrame() const;
 
     void onCreated();
@@ -48,6 +49,7 @@ private:
     GenerateCommand generate_;
     RowReordering reordering_;
     QMargins appliedFrame_;
+    bool centredInItsFrame_ = false;
 };
 
 } // namespace kavrena

@@ -12,8 +12,11 @@
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QRect>
+#include <QThread>
 
 #include <gmock/gmock.h>
+
+#include <cstdlib>
 
 namespace kavrena::testing {
 namespace {
@@ -213,6 +216,36 @@ TEST_P(KavrenaUnderAFramingCompositor, OffersMovingAndClosingAndNeitherMaximisin
     for (const QString& refused : GetParam().refusedActions)
         EXPECT_FALSE(actions.contains(refused))
             << refused.toStdString() << " in " << actions.toStdString();
+}
+
+// Centred by its outer size, which under these compositors' frames outgrows the layout's.
+TEST_P(KavrenaUnderAFramingCompositor, IsCentredOnTheScreenByItsFrame) {
+    XInput input(VirtualDisplay(session.value("DISPLAY"), session));
+    const auto window = input.waitForWindow(kCaption);
+    ASSERT_TRUE(window.has_value());
+    const QRect screen = clientArea(runToEnd("xwininfo", {"-root"}, session).value_or(QString()));
+    QRect outer;
+    QElapsedTimer clock;
+    clock.start();
+    // The window is centred again once it knows its frame: wait for that, and for the compositor
+    // to have moved it.
+    do {
+        const std::vector<int> frame = cardinals(
+            runToEnd("xprop", {"-id", *window, "_NET_FRAME_EXTENTS"}, session).value_or(""));
+        if (frame.size() == 4)
+            outer = clientArea(runToEnd("xwininfo", {"-id", *window}, session).value_or(""))
+                        .adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+        if ((outer.center() - screen.center()).manhattanLength() <= 1)
+            break;
+        QThread::msleep(100);
+    } while (clock.elapsed() < kPatienceMs);
+    ASSERT_FALSE(outer.isNull()) << "the compositor reported no frame";
+    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1)
+        << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+        << outer.height();
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1)
+        << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+        << outer.height();
 }
 
 // The compositor hands the mouse and the keyboard to the window and its box, as a user's would.

@@ -40,38 +40,6 @@ QString run(const QString& program, const QStringList& arguments,
     return runToEnd(program, arguments, environment).value_or(QString());
 }
 
-// The values of an xprop list, "NAME(TYPE) = A, B, C"; empty when the property is not set.
-QStringList values(const QString& xpropLine) {
-    const qsizetype equals = xpropLine.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return {};
-    QStringList parts = xpropLine.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString& part : parts)
-        part = part.trimmed();
-    return parts;
-}
-
-std::vector<int> cardinals(const QString& xpropLine) {
-    std::vector<int> numbers;
-    for (const QString& value : values(xpropLine))
-        numbers.push_back(value.toInt());
-    return numbers;
-}
-
-// The client area from xwininfo's "Absolute upper-left X:", "Width:" and the like.
-QRect clientArea(const QString& xwininfo) {
-    auto field = [&](const QString& name) {
-        const qsizetype at = xwininfo.indexOf(name);
-        return at < 0 ? -1
-                      : xwininfo.mid(at + name.size())
-                            .section(QLatin1Char('\n'), 0, 0)
-                            .trimmed()
-                            .toInt();
-    };
-    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
-            field("Height:")};
-}
-
 class KavrenaUnderAWindowManager : public KavrenaOnX,
                                    public ::testing::WithParamInterface<WindowManager> {
 protected:

@@ -123,4 +123,34 @@ QString XInput::shownTitle(const QString& window) const {
     return open < 0 ? QString() : line.mid(open + 1, line.lastIndexOf(QLatin1Char('"')) - open - 1);
 }
 
+QStringList values(const QString& xpropLine) {
+    const qsizetype equals = xpropLine.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {};
+    QStringList parts = xpropLine.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = part.trimmed();
+    return parts;
+}
+
+std::vector<int> cardinals(const QString& xpropLine) {
+    std::vector<int> numbers;
+    for (const QString& value : values(xpropLine))
+        numbers.push_back(value.toInt());
+    return numbers;
+}
+
+QRect clientArea(const QString& xwininfo) {
+    auto field = [&](const QString& name) {
+        const qsizetype at = xwininfo.indexOf(name);
+        return at < 0 ? -1
+                      : xwininfo.mid(at + name.size())
+                            .section(QLatin1Char('\n'), 0, 0)
+                            .trimmed()
+                            .toInt();
+    };
+    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+            field("Height:")};
+}
+
 } // namespace kavrena::testing

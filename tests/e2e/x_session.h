@@ -3,11 +3,13 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace kavrena::testing {
 
@@ -26,6 +28,12 @@ std::optional<QString> runToEnd(const QString& program, const QStringList& argum
 
 // The "name=value" lines of a program's output; other lines are passed over.
 std::map<QString, QString> nameValueLines(const QString& output);
+
+// The values of an xprop list, "NAME(TYPE) = A, B, C"; empty when the property is not set.
+QStringList values(const QString& xpropLine);
+std::vector<int> cardinals(const QString& xpropLine);
+// The client area from xwininfo's "Absolute upper-left X:", "Width:" and the like.
+QRect clientArea(const QString& xwininfo);
 
 class VirtualDisplay {
 public:
