@@ -6,11 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
 
-kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[@]}"
+kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_BENCHMARK_PACKAGES[@]}" \
+    "${KAVRENA_WINDOWS_TEST_PACKAGES[@]}"
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF \
-    -DKAVRENA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build/bench -j"$(kavrena_jobs)"
+kavrena_build bench
 bench=build/bench/bench
 echo "== rendering the settings document"
 "$bench/kavrena_document_bench"
@@ -21,7 +20,7 @@ echo "== start-up on a private X server"
     "$bench/kavrena_bare_window" "$bench/kavrena_bare_window_with_label"
 
 echo "== the Windows program"
-kavrena_build_windows build/windows-bench -DKAVRENA_BUILD_TESTS=OFF -DKAVRENA_BUILD_BENCHMARKS=ON
+kavrena_build windows-bench
 program=build/windows-bench/win32/kavrena.exe
 echo "kavrena.exe: $(stat -c %s "$program") bytes; imports:" \
     $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/.*DLL Name: //p')

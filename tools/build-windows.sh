@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 source tools/lib.sh
 
 kavrena_ensure_packages "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}"
-kavrena_build_windows build/windows-release -DKAVRENA_BUILD_TESTS=OFF
+kavrena_build windows-release
 echo "$PWD/build/windows-release/win32/kavrena.exe"

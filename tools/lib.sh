@@ -1,33 +1,47 @@
-# Shared by the scripts in tools/: the Debian packages the project needs, and how to get them.
+# Shared by the scripts in tools/: the Debian packages the project needs, how to get them, and
+# how to build one of the builds CMakePresets.json describes.
+
+# The Debian packages of each build and each tier of tests, named as the README names them.
 
 # To build the program.
 KAVRENA_PROGRAM_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev)
-# What a plain "cmake -B build && cmake --build build && ctest --test-dir build" needs: the
-# program and the first tier of tests (the model's and the widgets'), with GoogleTest and an
-# independent plist reader.
-KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libgmock-dev
-    libplist-dev)
 # The labels and messages are Chinese: without a CJK font they show as empty boxes.
 KAVRENA_FONT_PACKAGES=(fonts-wqy-microhei)
+# To show the program on a virtual display when the machine has none.
+KAVRENA_RUN_PACKAGES=(xvfb xdotool)
+# The first tier, what a plain "cmake -B build && cmake --build build && ctest --test-dir build"
+# needs: the program, GoogleTest, an independent plist reader, and strace, which kills a save
+# at each of its system calls (without it those tests are left out, with a warning).
+KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libgmock-dev
+    libplist-dev strace)
+# KAVRENA_END_TO_END_TESTS: real X servers and real input (Xvfb, xdotool, xprop and xwininfo),
+# two window managers and the requests a user makes of them (openbox, IceWM, wmctrl), an
+# assistive client (a session bus, the AT-SPI bus, Debian's Python bindings for AT-SPI), the
+# desktops' compositors (GNOME's mutter, KDE's KWin with Breeze, weston, Xwayland, Qt's Wayland
+# plugin and GTK platform theme, GNOME's Cantarell font), and the fonts that draw the labels.
+KAVRENA_END_TO_END_PACKAGES=(xvfb xdotool x11-utils openbox icewm wmctrl
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
+    mutter weston xwayland kwin-wayland kwin-style-breeze qt6-wayland qt6-gtk-platformtheme
+    fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}")
 # To cross-build the Windows program with mingw-w64 (the -posix compilers give the C++ library
 # its threads), and zip to pack its archive.
 KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     zip)
-# To build and run every test and benchmark. The fonts draw the Chinese labels; Xvfb and
-# xdotool give the end-to-end test a real X server and real input, openbox and IceWM two window
-# managers that frame the window and wmctrl the requests a user makes of them; a session bus,
-# the AT-SPI bus and Debian's Python bindings for AT-SPI make an assistive client; the
-# desktop's validators check its entry and AppStream description; Wine runs the Windows
-# program and its tests, in a Chinese locale made from the locales package's sources.
-KAVRENA_TEST_PACKAGES=(libbenchmark-dev strace xvfb xdotool x11-utils openbox icewm wmctrl
-    fonts-wqy-microhei clang-tidy clang-format cppcheck
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
-    mutter weston xwayland kwin-wayland kwin-style-breeze qt6-wayland qt6-gtk-platformtheme
-    fonts-cantarell
-    desktop-file-utils appstream devscripts
-    "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine locales)
-# To show the program on a virtual display when the machine has none.
-KAVRENA_RUN_PACKAGES=(xvfb xdotool)
+# The Windows program's tests, and KAVRENA_WINDOWS_BUILD: Wine, in a Chinese locale made from
+# the locales package's sources, on Xvfb.
+KAVRENA_WINDOWS_TEST_PACKAGES=("${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine
+    locales xvfb x11-utils "${KAVRENA_FONT_PACKAGES[@]}")
+# KAVRENA_VALIDATE_ASSETS: the desktop entry's and the AppStream description's validators, and
+# hardening-check for the program's protections.
+KAVRENA_ASSET_VALIDATION_PACKAGES=(desktop-file-utils appstream devscripts)
+# KAVRENA_BUILD_BENCHMARKS.
+KAVRENA_BENCHMARK_PACKAGES=(libbenchmark-dev)
+# tools/lint.sh.
+KAVRENA_LINT_PACKAGES=(clang-tidy clang-format cppcheck)
+# Every tier: what tools/test.sh runs.
+KAVRENA_TEST_PACKAGES=("${KAVRENA_END_TO_END_PACKAGES[@]}" "${KAVRENA_WINDOWS_TEST_PACKAGES[@]}"
+    "${KAVRENA_ASSET_VALIDATION_PACKAGES[@]}" "${KAVRENA_BENCHMARK_PACKAGES[@]}"
+    "${KAVRENA_LINT_PACKAGES[@]}")
 
 # Installs those of the named packages that are missing: as root directly, else with sudo.
 kavrena_ensure_packages() {
@@ -63,11 +77,10 @@ kavrena_mingw_include_dirs() {
         sed -n '/^#include <...> search starts here:/,/^End of search list./p' | sed '1d;$d;s/^ *//'
 }
 
-# Cross-builds the Windows program (and, with -DKAVRENA_BUILD_TESTS=ON, its tests) into DIR.
-kavrena_build_windows() { # DIR [CMAKE_OPTION...]
-    local dir=$1
+# Configures and builds one of the builds CMakePresets.json describes, in build/PRESET.
+kavrena_build() { # PRESET [CMAKE_OPTION...]
+    local preset=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_BENCHMARKS=OFF "$@" >/dev/null
-    cmake --build "$dir" -j"$(kavrena_jobs)"
+    cmake --preset "$preset" "$@" >/dev/null
+    cmake --build --preset "$preset" -j"$(kavrena_jobs)"
 }

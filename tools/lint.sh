@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# clang-format, clang-tidy and cppcheck over the project's own code; any finding fails.
-# Usage: tools/lint.sh LINUX_BUILD [WINDOWS_BUILD] (configured builds with compile_commands.json)
+# clang-format, clang-tidy and cppcheck over the project's own code; any finding fails. Works
+# from a fresh clone: it configures, without building, the two builds whose compile commands
+# clang-tidy reads (the presets lint and lint-windows), with every source of the project in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
-linux_build=${1:?usage: tools/lint.sh LINUX_BUILD [WINDOWS_BUILD]}
-windows_build=${2:-}
+kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[@]}"
+for preset in lint lint-windows; do
+    cmake --preset "$preset" >/dev/null
+done
+linux_build=build/lint
+windows_build=build/lint-windows
 jobs=$(kavrena_jobs)
 tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
     xargs -P "$jobs" -n 4 clang-tidy -p "$@" --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated' >&2)
@@ -18,20 +23,18 @@ linux_folders=(model qt bench tests)
 echo "clang-tidy (.clang-tidy) over ${linux_folders[*]}"
 git ls-files -- "${linux_folders[@]/%//*.cpp}" ':!*/win32/*' | tidy "$linux_build"
 
-if [ -n "$windows_build" ]; then
-    # clang reads the cross build with mingw-w64's C++ library and Windows headers, and its own
-    # compiler headers in place of GCC's.
-    mingw_includes=()
-    while IFS= read -r directory; do
-        case "$directory" in
-        */gcc/x86_64-w64-mingw32/*/include | */gcc/x86_64-w64-mingw32/*/include-fixed) ;;
-        *) mingw_includes+=("--extra-arg=-isystem$directory") ;;
-        esac
-    done < <(kavrena_mingw_include_dirs)
-    echo "clang-tidy over win32 tests/win32 bench/win32, as Windows code"
-    git ls-files -- 'win32/*.cpp' 'tests/win32/*.cpp' 'bench/win32/*.cpp' |
-        tidy "$windows_build" --extra-arg=--target=x86_64-w64-mingw32 "${mingw_includes[@]}"
-fi
+# clang reads the cross build with mingw-w64's C++ library and Windows headers, and its own
+# compiler headers in place of GCC's.
+mingw_includes=()
+while IFS= read -r directory; do
+    case "$directory" in
+    */gcc/x86_64-w64-mingw32/*/include | */gcc/x86_64-w64-mingw32/*/include-fixed) ;;
+    *) mingw_includes+=("--extra-arg=-isystem$directory") ;;
+    esac
+done < <(kavrena_mingw_include_dirs)
+echo "clang-tidy over win32 tests/win32 bench/win32, as Windows code"
+git ls-files -- 'win32/*.cpp' 'tests/win32/*.cpp' 'bench/win32/*.cpp' |
+    tidy "$windows_build" --extra-arg=--target=x86_64-w64-mingw32 "${mingw_includes[@]}"
 
 # cppcheck 2.10 reads no identifier outside ASCII, so it checks a copy in which the controls'
 # names are spelt in ASCII; nothing else changes.

@@ -17,15 +17,10 @@ rm -f dist/kavrena-*.tar.gz dist/kavrena-*.zip dist/SHA256SUMS dist/COMMIT
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 commit=$(git rev-parse HEAD)
-release=(-DKAVRENA_REPRODUCIBLE=ON -DKAVRENA_SOURCE_COMMIT="$commit")
-
-cmake -S . -B build/package-linux -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF \
-    "${release[@]}" >/dev/null
-cmake --build build/package-linux -j"$(kavrena_jobs)"
-bash tools/release-archive.sh build/package-linux dist >/dev/null
-
-kavrena_build_windows build/package-windows -DKAVRENA_BUILD_TESTS=OFF "${release[@]}"
-bash tools/release-archive.sh build/package-windows dist >/dev/null
+for build in package-linux package-windows; do
+    kavrena_build "$build" -DKAVRENA_SOURCE_COMMIT="$commit"
+    bash tools/release-archive.sh "build/$build" dist >/dev/null
+done
 
 (cd dist && sha256sum kavrena-*.tar.gz kavrena-*.zip >SHA256SUMS)
 echo "$commit" >dist/COMMIT

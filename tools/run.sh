@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 source tools/lib.sh
 
 kavrena_ensure_packages "${KAVRENA_PROGRAM_PACKAGES[@]}" "${KAVRENA_FONT_PACKAGES[@]}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKAVRENA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(kavrena_jobs)"
+kavrena_build release
 program="$PWD/build/release/qt/kavrena"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
