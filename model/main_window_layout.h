@@ -55,6 +55,9 @@ inline constexpr std::string_view kCredits = "Varnoth倾情奉献\r\nv@example.o
 inline constexpr std::string_view kListColumnTitle = "名称";
 inline constexpr int kListColumnWidth = 70;
 
+// The Windows window's class, by which other programs (the tests' probe) find the window.
+inline constexpr std::string_view kWindowsClassName = "KavrenaMainWindow";
+
 // Shown, captioned with the caption, when the window cannot be created at start.
 inline constexpr std::string_view kStartFailureMessage = "载入启动窗口失败";
 

@@ -11,7 +11,6 @@
 namespace kavrena {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"KavrenaMainWindow";
 constexpr int kIconResource = 1;
 
 HICON programIcon(int sizeMetric) {
@@ -29,7 +28,8 @@ bool registerWindowClass(WNDPROC procedure) {
     windowClass.hIconSm = programIcon(SM_CXSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kWindowClass;
+    static const std::wstring className = toWide(layout::kWindowsClassName);
+    windowClass.lpszClassName = className.c_str();
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -88,10 +88,10 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirector
     // A fixed frame with the system menu and a close button, and no minimise or maximise box.
     // The window procedure learns its MainWindow, and window_ its handle, at WM_NCCREATE; its
     // place and size follow at WM_CREATE, once the window's screen, and so its DPI, is known.
-    const HWND created =
-        CreateWindowExW(0, kWindowClass, toWide(layout::kCaption).c_str(),
-                        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, layout::kOuterWidth,
-                        layout::kOuterHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const HWND created = CreateWindowExW(
+        0, toWide(layout::kWindowsClassName).c_str(), toWide(layout::kCaption).c_str(),
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, layout::kOuterWidth, layout::kOuterHeight,
+        nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (created == nullptr)
         throw std::runtime_error("the main window was refused");
 }

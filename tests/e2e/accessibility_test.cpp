@@ -4,9 +4,7 @@
 #include "accessible_tree.h"
 #include "kavrena_on_x.h"
 
-#include "model/row_reordering.h"
 #include "support/default_rows.h"
-#include "support/recording_services.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -15,6 +13,8 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -188,18 +188,17 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     EXPECT_TRUE(heard("object:property-change:accessible-name", "WIFI", 0));
 
     act("push button", toQString(layout::按钮_生成.text), "Press");
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    const auto box = input.waitForWindow(kInformationCaption);
     ASSERT_TRUE(box.has_value());
     input.focus(*box);
     input.key(QStringLiteral("Return"));
-    ASSERT_TRUE(input.waitUntilGone(QStringLiteral("信息")));
+    ASSERT_TRUE(input.waitUntilGone(kInformationCaption));
 
-    InMemoryToggleList expected = defaultRows();
-    expected.setTicked(0, false);
-    expected.selectRow(1);
-    RecordingBox refusals;
-    RowReordering(expected, refusals).moveSelectionUp();
-    EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"), documentOf(expected));
+    // The second panel first, on the top row, which stays unticked.
+    std::vector<int> order = cataloguePositions();
+    std::swap(order[0], order[1]);
+    EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"),
+              documentOf(rowsOf(order, {0})));
     EXPECT_THAT(jsonStrings(find(tree(), "check box", "数据")["states"]), Not(Contains("checked")));
 }
 

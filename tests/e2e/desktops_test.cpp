@@ -155,7 +155,8 @@ TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnS
     EXPECT_TRUE(client.contains(extentsOf(findAccessible(window, "label")))) << "the credits";
 
     press(toQString(layout::按钮_生成.text));
-    const QJsonObject box = findAccessible(treeShowing("alert", "信息"), "alert", "信息");
+    const QJsonObject box =
+        findAccessible(treeShowing("alert", kInformationCaption), "alert", kInformationCaption);
     ASSERT_FALSE(box.isEmpty()) << "no box";
     EXPECT_THAT(findAccessible(box, "label")["name"].toString().toStdString(),
                 ::testing::StartsWith("文件生成成功"));

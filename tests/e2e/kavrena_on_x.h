@@ -3,7 +3,9 @@
 
 #include "program_under_test.h"
 
+#include "model/generate_command.h"
 #include "model/main_window_layout.h"
+#include "model/row_reordering.h"
 #include "qt/qt_text.h"
 #include "support/scratch_directory.h"
 
@@ -27,6 +29,9 @@ inline constexpr QPoint kTopRowBox{layout::超级列表框1.place.left + 9,
 inline constexpr QPoint kTopRowText{layout::超级列表框1.place.left + 52, kTopRowBox.y()};
 
 inline const QString kCaption = toQString(layout::kCaption);
+// The captions of the generate command's boxes and of the move commands' notices.
+inline const QString kInformationCaption = toQString(GenerateCommand::kCaption);
+inline const QString kNoticeCaption = toQString(RowReordering::kCaption);
 
 // A place of the layout on a screen that scales the window.
 inline QPoint scaledBy(QPoint place, double scale) {
@@ -50,7 +55,7 @@ inline void closeBoxOn(const XInput& input, const QString& caption) {
 // Clicks the generate button of the window and closes the box it opens.
 inline void generateOn(const XInput& input, const QString& window) {
     input.clickAt(window, kGenerateButton.x(), kGenerateButton.y());
-    closeBoxOn(input, QStringLiteral("信息"));
+    closeBoxOn(input, kInformationCaption);
 }
 
 class KavrenaOnX : public ::testing::Test {
@@ -79,7 +84,7 @@ protected:
     // Clicks the generate button and closes the box it opens with Return.
     void generate() {
         click(kGenerateButton);
-        closeBox(QStringLiteral("信息"));
+        closeBox(kInformationCaption);
     }
 
     void closeBox(const QString& caption) { closeBoxOn(input, caption); }

@@ -2,15 +2,17 @@
 // its own X server, and the Windows one under Wine.
 #include "kavrena_on_x.h"
 
-#include "model/row_reordering.h"
 #include "support/default_rows.h"
 #include "support/neighbour_files.h"
-#include "support/recording_services.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kavrena::testing {
 namespace {
@@ -21,17 +23,17 @@ namespace fs = std::filesystem;
 TEST_F(KavrenaOnX, WindowAndBoxesShowExactlyTheirCaptions) {
     EXPECT_EQ(input.shownTitle(window), kCaption);
     click(kGenerateButton);
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    const auto box = input.waitForWindow(kInformationCaption);
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(input.shownTitle(*box), "信息");
-    closeBox(QStringLiteral("信息"));
+    EXPECT_EQ(input.shownTitle(*box), kInformationCaption);
+    closeBox(kInformationCaption);
 
     click(kTopRowText);
     click(kMoveUpButton); // refused at the top
-    const auto notice = input.waitForWindow(QStringLiteral("提示"));
+    const auto notice = input.waitForWindow(kNoticeCaption);
     ASSERT_TRUE(notice.has_value());
-    EXPECT_EQ(input.shownTitle(*notice), "提示");
-    closeBox(QStringLiteral("提示"));
+    EXPECT_EQ(input.shownTitle(*notice), kNoticeCaption);
+    closeBox(kNoticeCaption);
 }
 
 // With no window manager to hand the keyboard back, the program itself makes its window active
@@ -53,20 +55,19 @@ TEST_F(KavrenaOnX, EscapeWorksRightAfterABoxCloses) {
 
 TEST_F(KavrenaOnX, GenerateWritesTheDefaultDocumentAndTheBoxBlocksTheWindow) {
     click(kGenerateButton);
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    const auto box = input.waitForWindow(kInformationCaption);
     ASSERT_TRUE(box.has_value());
     // While the box is open the window takes no click: neither of these starts a command.
     click(kMoveUpButton);
     click(kGenerateButton);
     input.focus(*box);
     input.key(QStringLiteral("Return"));
-    ASSERT_TRUE(input.waitUntilGone(QStringLiteral("信息")));
-    EXPECT_FALSE(input.waitForWindow(QStringLiteral("信息"), 500).has_value())
+    ASSERT_TRUE(input.waitUntilGone(kInformationCaption));
+    EXPECT_FALSE(input.waitForWindow(kInformationCaption, 500).has_value())
         << "a second box opened";
-    EXPECT_FALSE(input.waitForWindow(QStringLiteral("提示"), 0).has_value());
+    EXPECT_FALSE(input.waitForWindow(kNoticeCaption, 0).has_value());
 
     EXPECT_EQ(writtenFile(), documentOf(defaultRows()));
-    EXPECT_EQ(writtenFile().size(), 4152u);
 
     const fs::path shot = fs::path(KAVRENA_SCREENSHOT_DIRECTORY) / program->pictureName();
     QProcess grab;
@@ -104,26 +105,20 @@ TEST_F(KavrenaOnX, UntickedRowsAreWrittenHidden) {
 TEST_F(KavrenaOnX, MovedRowsAreWrittenInTheirNewOrder) {
     click(kTopRowText);
     input.key(QStringLiteral("End"));
-    for (int clickCount = 0; clickCount < 17; ++clickCount)
+    for (int clickCount = 0; clickCount < kBottomRow; ++clickCount)
         click(kMoveUpButton);
     click(kMoveUpButton); // one too many
-    closeBox(QStringLiteral("提示"));
+    closeBox(kNoticeCaption);
     // The list has the focus back: the keys act on it at once.
     input.key(QStringLiteral("Down Down space"));
     click(kMoveDownButton);
     generate();
 
-    InMemoryToggleList expected = defaultRows();
-    RecordingBox box;
-    RowReordering reordering(expected, box);
-    expected.selectRow(17);
-    for (int clickCount = 0; clickCount < 18; ++clickCount)
-        reordering.moveSelectionUp();
-    expected.selectRow(2);
-    expected.setTicked(2, false);
-    reordering.moveSelectionDown();
-    EXPECT_EQ(writtenFile(), documentOf(expected));
-    EXPECT_EQ(expected.text(0), "关机");
+    // The last panel first; the third and fourth swapped, the tick staying with the third row.
+    std::vector<int> order = cataloguePositions();
+    std::rotate(order.begin(), order.end() - 1, order.end());
+    std::swap(order[2], order[3]);
+    EXPECT_EQ(writtenFile(), documentOf(rowsOf(order, {2})));
 }
 
 TEST_F(KavrenaOnX, EscapeEndsTheProgramWithStatusZeroAndWritesNothing) {

@@ -163,10 +163,10 @@ TEST_P(KavrenaUnderAWindowManager, OffersToMoveAndCloseButNeverToResizeOrMaximis
 
     expectOnlyWhatAFixedWindowAllows(allowedActions(window));
     click(kGenerateButton);
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    const auto box = input.waitForWindow(kInformationCaption);
     ASSERT_TRUE(box.has_value());
     expectOnlyWhatAFixedWindowAllows(allowedActions(*box));
-    closeBox(QStringLiteral("信息"));
+    closeBox(kInformationCaption);
 }
 
 // Moved by the user first: the window goes back to where the user put it, not to the centre.
@@ -201,11 +201,11 @@ TEST_P(KavrenaUnderAWindowManager, StaysWhereItWasAtItsSizeWhateverTheWindowMana
 // screen to say why. It comes back at once, and closing it gives the window back.
 TEST_P(KavrenaUnderAWindowManager, ABoxThatIsMinimisedComesBackAtOnce) {
     click(kGenerateButton);
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    const auto box = input.waitForWindow(kInformationCaption);
     ASSERT_TRUE(box.has_value());
     input.run({"windowminimize", *box});
     EXPECT_TRUE(holdsSteadily([&] { return isShownNormally(*box); }));
-    closeBox(QStringLiteral("信息"));
+    closeBox(kInformationCaption);
     input.focus(window);
     input.key(QStringLiteral("Escape"));
     EXPECT_TRUE(process.waitForFinished(kPatienceMs)) << "the window took no key after the box";

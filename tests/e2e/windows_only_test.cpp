@@ -82,7 +82,7 @@ TEST_F(KavrenaOnWindows, WindowIsActiveAgainWithItsFocusWhereItWasOnceABoxCloses
 
     click(kTopRowText);
     click(kMoveUpButton); // refused at the top; the focus goes to the list
-    closeBox(QStringLiteral("提示"));
+    closeBox(kNoticeCaption);
     auto fields = describeWindowOnceFocused(kListId);
     EXPECT_EQ(fields["focus"], QString::number(kListId));
     EXPECT_EQ(fields["active"], "1");
@@ -98,9 +98,9 @@ TEST_F(KavrenaOnWindows, AFileAnotherProgramHoldsOpenIsKeptAndTheFailureReported
         FileHolder holder(file);
         ASSERT_TRUE(holder.isHolding());
         click(kGenerateButton);
-        ASSERT_TRUE(input.waitForWindow(QStringLiteral("信息")).has_value());
-        EXPECT_EQ(runProbe({"box", "信息"}).value_or(""), "文件生成失败，请联系作者");
-        closeBox(QStringLiteral("信息"));
+        ASSERT_TRUE(input.waitForWindow(kInformationCaption).has_value());
+        EXPECT_EQ(runProbe({"box", kInformationCaption}).value_or(""), "文件生成失败，请联系作者");
+        closeBox(kInformationCaption);
     }
     EXPECT_EQ(readFile(file), "earlier content");
     std::vector<std::string> names;
@@ -110,10 +110,10 @@ TEST_F(KavrenaOnWindows, AFileAnotherProgramHoldsOpenIsKeptAndTheFailureReported
     EXPECT_THAT(names, ElementsAre("WeeWindowListSetting.plist", "kavrena.exe"));
 
     click(kGenerateButton); // once the other program has let go
-    ASSERT_TRUE(input.waitForWindow(QStringLiteral("信息")).has_value());
-    EXPECT_EQ(runProbe({"box", "信息"}).value_or(""),
+    ASSERT_TRUE(input.waitForWindow(kInformationCaption).has_value());
+    EXPECT_EQ(runProbe({"box", kInformationCaption}).value_or(""),
               "文件生成成功\n请将生成的plist文件拷贝至/var/mobile/Library/kBatteryDoctor");
-    closeBox(QStringLiteral("信息"));
+    closeBox(kInformationCaption);
     EXPECT_EQ(writtenFile(), defaultDocument());
 }
 
@@ -149,9 +149,9 @@ TEST(KavrenaInADriveRoot, WritesTheFileInThatRootWithOneBackslash) {
     ASSERT_TRUE(window.has_value());
     const QPoint generate = scaledBy(kGenerateButton, wineScreenDpi() / 96.0);
     input.clickAt(*window, generate.x(), generate.y());
-    const auto box = input.waitForWindow(QStringLiteral("信息"));
+    const auto box = input.waitForWindow(kInformationCaption);
     ASSERT_TRUE(box.has_value());
-    EXPECT_THAT(runProbe({"box", "信息"}).value_or("").toStdString(),
+    EXPECT_THAT(runProbe({"box", kInformationCaption}).value_or("").toStdString(),
                 ::testing::StartsWith("文件生成成功"));
     program.kill();
     program.waitForFinished(5'000);

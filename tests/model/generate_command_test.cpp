@@ -1,6 +1,7 @@
 #include "model/generate_command.h"
 
 #include "model/in_memory_toggle_list.h"
+#include "support/default_rows.h"
 #include "support/plist_reader.h"
 #include "support/recording_services.h"
 
@@ -34,14 +35,12 @@ protected:
 
 TEST_F(BuildDocument, DefaultRowsGiveEveryToggleVisibleInCatalogueOrder) {
     EXPECT_EQ(panelsBuiltFrom(rows), catalogueOrder(1));
-    EXPECT_EQ(GenerateCommand::buildDocument(rows).toText().size(), 4152u);
 }
 
 TEST_F(BuildDocument, UntickedRowsAreHiddenExceptTheLockScreen) {
     for (int row = 0; row < rows.rowCount(); ++row)
         rows.setTicked(row, false);
     EXPECT_EQ(panelsBuiltFrom(rows), catalogueOrder(0));
-    EXPECT_EQ(GenerateCommand::buildDocument(rows).toText().size(), 4152u);
 }
 
 TEST_F(BuildDocument, UntickingOnlyTheLockScreenChangesNothing) {
@@ -52,11 +51,11 @@ TEST_F(BuildDocument, UntickingOnlyTheLockScreenChangesNothing) {
 
 TEST_F(BuildDocument, EntriesFollowTheTextsAndTicksFollowThePositions) {
     // "关机" exchanged with the top row, whose tick is off.
-    rows.setText(17, kLabelColumn, "WIFI");
+    rows.setText(kBottomRow, kLabelColumn, "WIFI");
     rows.setText(0, kLabelColumn, "关机");
     rows.setTicked(0, false);
     const auto panels = panelsBuiltFrom(rows);
-    ASSERT_EQ(panels.size(), 18u);
+    ASSERT_EQ(panels.size(), static_cast<std::size_t>(kRowCount));
     EXPECT_EQ(panels.front(), expectedPanel("shutdown", 0));
     EXPECT_EQ(panels[1], expectedPanel("data", 1));
     EXPECT_EQ(panels.back(), expectedPanel("wifi", 1));

@@ -3,6 +3,7 @@
 #include "model/generate_command.h"
 
 #include "model/in_memory_toggle_list.h"
+#include "support/default_rows.h"
 #include "support/plist_reader.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ public:
         : random_(seed) {}
 
     std::string text() {
-        std::string label(ToggleCatalogue::entryAt(pick(1, 18)).label);
+        std::string label(ToggleCatalogue::entryAt(pick(1, kRowCount)).label);
         switch (pick(0, 9)) {
         case 0:
         case 1:
@@ -33,7 +34,7 @@ public:
         case 6:
             return label.substr(0, label.size() - 1); // a cut character: invalid UTF-8
         case 7:
-            return std::string(ToggleCatalogue::entryAt(pick(1, 18)).key.word());
+            return std::string(ToggleCatalogue::entryAt(pick(1, kRowCount)).key.word());
         case 8:
             return bytes(pick(0, 40));
         default:
@@ -55,7 +56,7 @@ private:
 
 TEST(GenerateProperty, TenThousandRandomListsGiveWellFormedDocumentsOfTheRecognisedRows) {
     std::map<std::string, std::string> keyOfLabel;
-    for (int position = 1; position <= 18; ++position) {
+    for (int position = 1; position <= kRowCount; ++position) {
         const ToggleEntry& entry = ToggleCatalogue::entryAt(position);
         keyOfLabel.emplace(entry.label, entry.key.word());
     }

@@ -97,7 +97,7 @@ TEST(PanelSettingsDocument, IndependentParserReadsTheDefaultDocument) {
     const auto panels = parsePanelList(document.toText());
     ASSERT_TRUE(panels.has_value());
     ASSERT_EQ(panels->size(), 19u);
-    for (int position = 1; position <= 18; ++position) {
+    for (int position = 1; position <= ToggleCatalogue::entryCount(); ++position) {
         EXPECT_EQ((*panels)[static_cast<std::size_t>(position - 1)],
                   expectedPanel(ToggleCatalogue::entryAt(position).key.word(), 1));
     }

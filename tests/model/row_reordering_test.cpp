@@ -49,9 +49,9 @@ TEST_F(RowReorderingTest, TopRowCannotMoveUp) {
 }
 
 TEST_F(RowReorderingTest, BottomRowCannotMoveDown) {
-    rows.selectRow(17);
+    rows.selectRow(kBottomRow);
     reordering.moveSelectionDown();
-    expectRefused("到底啦！", {17});
+    expectRefused("到底啦！", {kBottomRow});
 }
 
 TEST_F(RowReorderingTest, MovingUpExchangesTextsAndTheSelectionFollowsButTicksStay) {
@@ -84,8 +84,8 @@ TEST_F(RowReorderingTest, UpThenDownRestoresEverything) {
 
 TEST_F(RowReorderingTest, SeventeenUpsBringTheBottomLabelToTheTopAndTheNextIsRefused) {
     const std::vector<bool> tickedBefore = ticks(rows);
-    rows.selectRow(17);
-    for (int click = 0; click < 17; ++click)
+    rows.selectRow(kBottomRow);
+    for (int click = 0; click < kBottomRow; ++click)
         reordering.moveSelectionUp();
 
     std::vector<std::string> expected = {"关机"};
@@ -114,10 +114,10 @@ TEST_F(SeveralSelectedRows, ASetHoldingTheTopRowMovesNothing) {
 }
 
 TEST_F(SeveralSelectedRows, ASetHoldingTheBottomRowMovesNothing) {
-    rows.selectRow(17);
+    rows.selectRow(kBottomRow);
     rows.selectRow(3);
     reordering.moveSelectionDown();
-    expectRefused("到底啦！", {3, 17});
+    expectRefused("到底啦！", {3, kBottomRow});
 }
 
 TEST_F(SeveralSelectedRows, AdjacentRowsMoveUpAsABlock) {

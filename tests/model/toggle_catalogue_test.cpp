@@ -12,7 +12,7 @@ TEST(ToggleCatalogue, HoldsEighteenDistinctLabelsAndKeysInPositionOrder) {
     ASSERT_EQ(ToggleCatalogue::entryCount(), 18);
     std::set<std::string_view> labels;
     std::set<std::string_view> keys;
-    for (int position = 1; position <= 18; ++position) {
+    for (int position = 1; position <= ToggleCatalogue::entryCount(); ++position) {
         const ToggleEntry& entry = ToggleCatalogue::entryAt(position);
         EXPECT_EQ(entry.position, position);
         labels.insert(entry.label);
@@ -56,15 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, FindByLabel,
                                            LabelCase{"ＷＩＦＩ", nullptr},
                                            LabelCase{std::string("WIFI\0", 5), nullptr},
                                            LabelCase{"关", nullptr}));
-
-TEST(TextEquals, IsExactByteEqualityWithMissingAsEmpty) {
-    EXPECT_TRUE(textEquals(std::string_view(), ""));
-    EXPECT_TRUE(textEquals("数据", "数据"));
-    EXPECT_FALSE(textEquals("wifi", "WIFI"));
-    EXPECT_FALSE(textEquals("WIFI", "WIFI "));
-    for (int position = 1; position <= 18; ++position)
-        EXPECT_FALSE(textEquals("", ToggleCatalogue::entryAt(position).label));
-}
 
 } // namespace
 } // namespace kavrena

@@ -1,5 +1,6 @@
 #include "qt/list_view_toggle_list.h"
 
+#include "model/main_window_layout.h"
 #include "qt/panel_list_view.h"
 #include "support/qt_list_view_points.h"
 #include "support/toggle_list_contract.h"
@@ -12,7 +13,7 @@ namespace {
 class ListViewUnderTest final : public ToggleListUnderTest {
 public:
     ListViewUnderTest() {
-        view_.resize(95, 314);
+        view_.resize(layout::超级列表框1.place.width, layout::超级列表框1.place.height);
         view_.show();
     }
     ToggleList& list() override { return list_; }

@@ -3,12 +3,14 @@
 #include "qt/panel_list_view.h"
 #include "qt/qt_information_box.h"
 #include "qt/qt_text.h"
+#include "support/default_rows.h"
 #include "support/main_window_contract.h"
 #include "support/qt_list_view_points.h"
 #include "support/recording_services.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -171,9 +174,41 @@ TEST_F(MainWindowTest, AsksForACloseButtonAloneAndAFixedSize) {
     EXPECT_EQ(window.windowType(), Qt::Window);
 }
 
-TEST_F(MainWindowTest, CreditsAreCentredFromTheTopAndWrapped) {
-    EXPECT_EQ(window.标签1->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-    EXPECT_TRUE(window.标签1->wordWrap());
+// The credits as drawn: the first line begins at the label's top edge, and each line that shows
+// is centred, its blank margins left and right equal to within a pixel or two.
+TEST_F(MainWindowTest, CreditsAreDrawnFromTheTopEachLineCentred) {
+    const QImage drawn = window.标签1->grab().toImage();
+    std::map<QRgb, int> colours; // the background is the commonest colour
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            ++colours[drawn.pixel(x, y)];
+    }
+    const QRgb background = std::ranges::max_element(colours, {}, [](const auto& colour) {
+                                return colour.second;
+                            })->first;
+    const int lineHeight = QFontMetrics(window.标签1->font()).lineSpacing();
+    int firstInkRow = -1;
+    int linesShown = 0;
+    for (int top = 0; top < drawn.height(); top += lineHeight) {
+        int left = drawn.width();
+        int right = -1;
+        for (int y = top; y < std::min(top + lineHeight, drawn.height()); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) == background)
+                    continue;
+                firstInkRow = firstInkRow < 0 ? y : firstInkRow;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (right < 0)
+            continue;
+        ++linesShown;
+        EXPECT_NEAR(left, drawn.width() - 1 - right, 2) << "line " << linesShown;
+    }
+    EXPECT_GE(linesShown, 2) << "the credits show no second line";
+    EXPECT_GE(firstInkRow, 0);
+    EXPECT_LE(firstInkRow, 3) << "the first line does not begin at the top";
 }
 
 TEST_F(MainWindowTest, ControlAndShiftClicksNeverSelectASecondRow) {
@@ -358,7 +393,7 @@ TEST_F(MainWindowTest, ListHasASunkenThreeDimensionalBorder) {
 // rows read back as they now are: a tick, a text and a selection that moved.
 TEST_F(MainWindowTest, AssistiveTechnologyTicksAndSelectsRowsAndReadsThemBack) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.超级列表框1);
-    ASSERT_EQ(list->childCount(), 18);
+    ASSERT_EQ(list->childCount(), kRowCount);
     list->child(6)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     click(window.按钮_上移);
@@ -371,7 +406,7 @@ TEST_F(MainWindowTest, AssistiveTechnologyTicksAndSelectsRowsAndReadsThemBack) {
     const QAccessible::State moved = list->child(0)->state();
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), "数据");
     EXPECT_TRUE(moved.checked && moved.selected && moved.focused);
-    EXPECT_EQ(list->indexOfChild(list->child(17)), 17);
+    EXPECT_EQ(list->indexOfChild(list->child(kBottomRow)), kBottomRow);
 }
 
 } // namespace

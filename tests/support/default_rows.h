@@ -4,14 +4,41 @@
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace kavrena::testing {
 
+// The list as the catalogue fills it: a row for each panel.
+inline constexpr int kRowCount = ToggleCatalogue::entryCount();
+inline constexpr int kBottomRow = kRowCount - 1;
+
 inline InMemoryToggleList defaultRows() {
     InMemoryToggleList rows;
     fillDefaultRows(rows);
+    return rows;
+}
+
+// The catalogue's positions (1 is the first panel) in the catalogue's order.
+inline std::vector<int> cataloguePositions() {
+    std::vector<int> positions(kRowCount);
+    for (int row = 0; row < kRowCount; ++row)
+        positions[static_cast<std::size_t>(row)] = row + 1;
+    return positions;
+}
+
+// The panels of those catalogue positions, top row first, ticked but for the rows named.
+inline InMemoryToggleList rowsOf(const std::vector<int>& positions,
+                                 std::initializer_list<int> untickedRows = {}) {
+    InMemoryToggleList rows;
+    for (const int position : positions) {
+        const int row = rows.appendRow();
+        rows.setText(row, kLabelColumn, ToggleCatalogue::entryAt(position).label);
+        rows.setTicked(row, true);
+    }
+    for (const int row : untickedRows)
+        rows.setTicked(row, false);
     return rows;
 }
 

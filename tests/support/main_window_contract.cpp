@@ -185,8 +185,8 @@ TEST_P(MainWindowContract, MoveButtonsMoveTheSelectedLabelAndGiveTheListTheFocus
 
 TEST_P(MainWindowContract, SeventeenUpsBringTheBottomLabelToTheTopAndTheEighteenthIsRefused) {
     const std::vector<std::string> before = labels(rows());
-    rows().selectRow(17);
-    for (int clickCount = 0; clickCount < 17; ++clickCount)
+    rows().selectRow(kBottomRow);
+    for (int clickCount = 0; clickCount < kBottomRow; ++clickCount)
         window().click(layout::按钮_上移);
     std::vector<std::string> expected = {"关机"};
     expected.insert(expected.end(), before.begin(), before.end() - 1);
@@ -201,11 +201,11 @@ TEST_P(MainWindowContract, SeventeenUpsBringTheBottomLabelToTheTopAndTheEighteen
 }
 
 TEST_P(MainWindowContract, TheBottomRowIsRefusedDownAndKeepsItsLabel) {
-    rows().selectRow(17);
+    rows().selectRow(kBottomRow);
     window().click(layout::按钮_下移);
     EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到底啦！", "提示"}));
-    EXPECT_EQ(rows().text(17), "关机");
-    EXPECT_THAT(rows().selectedRows(), ElementsAre(17));
+    EXPECT_EQ(rows().text(kBottomRow), "关机");
+    EXPECT_THAT(rows().selectedRows(), ElementsAre(kBottomRow));
     EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
 }
 
@@ -223,8 +223,8 @@ TEST_P(MainWindowContract, UpThenDownRestoresTextsSelectionAndTicks) {
 // The ticks stay at their places while the labels move: the document follows both.
 TEST_P(MainWindowContract, GeneratedDocumentFollowsMovedLabelsAndPositionalTicks) {
     rows().setTicked(0, false);
-    rows().selectRow(17);
-    for (int clickCount = 0; clickCount < 17; ++clickCount)
+    rows().selectRow(kBottomRow);
+    for (int clickCount = 0; clickCount < kBottomRow; ++clickCount)
         window().click(layout::按钮_上移);
     window().click(layout::按钮_生成);
 
@@ -236,7 +236,7 @@ TEST_P(MainWindowContract, GeneratedDocumentFollowsMovedLabelsAndPositionalTicks
         expected.setTicked(row, ticked);
     };
     appendCatalogueRow(18, false);
-    for (int position = 1; position <= 17; ++position)
+    for (int position = 1; position <= kBottomRow; ++position)
         appendCatalogueRow(position, true);
     EXPECT_EQ(writer.lastBytes, documentOf(expected));
     EXPECT_TRUE(

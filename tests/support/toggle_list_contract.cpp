@@ -1,6 +1,7 @@
 #include "toggle_list_contract.h"
 
 #include "model/toggle_catalogue.h"
+#include "support/default_rows.h"
 
 #include <gmock/gmock.h>
 
@@ -35,8 +36,8 @@ TEST_P(ToggleListContract, DefaultRowsAreTheCatalogueTickedAndUnselected) {
     const char* const expectedLabels[] = {
         "WIFI", "数据", "3G",       "清理",   "手电筒", "亮度",     "GPS",  "蓝牙", "主屏幕",
         "锁屏", "声音", "自动锁定", "方向锁", "飞行",   "图标修复", "注销", "重启", "关机"};
-    ASSERT_EQ(list().rowCount(), 18);
-    for (int row = 0; row < 18; ++row) {
+    ASSERT_EQ(list().rowCount(), kRowCount);
+    for (int row = 0; row < kRowCount; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(list().text(row), expectedLabels[row]);
         EXPECT_TRUE(textEquals(list().text(row), ToggleCatalogue::entryAt(row + 1).label));
@@ -44,8 +45,8 @@ TEST_P(ToggleListContract, DefaultRowsAreTheCatalogueTickedAndUnselected) {
         EXPECT_TRUE(list().isTicked(row));
     }
     EXPECT_EQ(list().selectedCount(), 0);
-    EXPECT_EQ(list().text(18), "");
-    EXPECT_FALSE(list().isTicked(18));
+    EXPECT_EQ(list().text(kRowCount), "");
+    EXPECT_FALSE(list().isTicked(kRowCount));
 }
 
 TEST_P(ToggleListContract, SetTextChangesOnlyTheCell) {
@@ -79,9 +80,9 @@ TEST_P(ToggleListContract, RowsPastTheEndAreLeftAlone) {
     fillDefaultRows(list());
     list().setText(18, kLabelColumn, "WIFI");
     list().setTicked(18, true);
-    EXPECT_EQ(list().rowCount(), 18);
-    EXPECT_EQ(list().text(18), "");
-    EXPECT_FALSE(list().isTicked(18));
+    EXPECT_EQ(list().rowCount(), kRowCount);
+    EXPECT_EQ(list().text(kRowCount), "");
+    EXPECT_FALSE(list().isTicked(kRowCount));
 }
 
 TEST_P(ToggleListContract, SetTickedChangesOnlyTheTick) {

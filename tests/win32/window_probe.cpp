@@ -21,8 +21,8 @@ void print(const std::string& line) {
 }
 
 int describeMainWindow() {
-    const HWND window =
-        FindWindowW(L"KavrenaMainWindow", kavrena::toWide(kavrena::layout::kCaption).c_str());
+    const HWND window = FindWindowW(kavrena::toWide(kavrena::layout::kWindowsClassName).c_str(),
+                                    kavrena::toWide(kavrena::layout::kCaption).c_str());
     if (window == nullptr)
         return 1;
     RECT outer{};
