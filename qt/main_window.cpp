@@ -18,34 +18,53 @@
 namespace kavrena {
 namespace {
 
-// Names the control and puts it at its place in the layout.
-template <typename Widget> Widget* placed(Widget* widget, const layout::Control& control) {
-    widget->setObjectName(toQString(control.name));
-    widget->setGeometry(control.place.left, control.place.top, control.place.width,
-                        control.place.height);
-    return widget;
-}
-
 QPushButton* pushButton(const layout::Control& control, QWidget* parent) {
-    auto* button = placed(new QPushButton(toQString(control.text), parent), control);
+    auto* button = new QPushButton(toQString(control.text), parent);
     button->setAutoDefault(false); // Enter presses nothing
     button->setDefault(false);
     return button;
 }
 
+// The widget of each kind of control.
+QWidget* widgetFor(const layout::Control& control, QWidget* parent) {
+    switch (control.kind) {
+    case layout::ControlKind::ListView:
+        return new PanelListView(parent);
+    case layout::ControlKind::PushButton:
+        return pushButton(control, parent);
+    case layout::ControlKind::Label:
+        break;
+    }
+    return new QLabel(parent);
+}
+
 } // namespace
+
+template <typename Widget> Widget* MainWindow::control(const layout::Control& control) const {
+    return findChild<Widget*>(toQString(control.name), Qt::FindDirectChildrenOnly);
+}
+
+// Every control of the layout, named and at its place, in the layout's order; the list.
+PanelListView* MainWindow::createControls() {
+    for (const layout::Control& control : layout::kControls) {
+        QWidget* widget = widgetFor(control, this);
+        widget->setObjectName(toQString(control.name));
+        widget->setGeometry(control.place.left, control.place.top, control.place.width,
+                            control.place.height);
+    }
+    return control<PanelListView>(layout::超级列表框1);
+}
 
 MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , 超级列表框1(new PanelListView(this))
-    , 按钮_上移(pushButton(layout::按钮_上移, this))
-    , 按钮_下移(pushButton(layout::按钮_下移, this))
-    , 按钮_生成(pushButton(layout::按钮_生成, this))
-    , 标签1(new QLabel(this))
+    , 超级列表框1(createControls())
+    , 按钮_上移(control<QPushButton>(layout::按钮_上移))
+    , 按钮_下移(control<QPushButton>(layout::按钮_下移))
+    , 按钮_生成(control<QPushButton>(layout::按钮_生成))
+    , 标签1(control<QLabel>(layout::标签1))
     , rows_(*超级列表框1)
-    , generate_(rows_, writer, box, std::move(runDirectory))
-    , reordering_(rows_, box) {
+    , commands_(rows_, writer, box, std::move(runDirectory)) {
     // Qt keeps the first accessible interface it makes for a widget, and a caption or a name
     // set below makes one: its own, unless this program's are known by then.
     installAccessibleInterfaces();
@@ -53,16 +72,14 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirector
     setBackgroundRole(QPalette::Button); // the dialog-face colour
     setAutoFillBackground(true);
     setFixedSize(layout::kOuterWidth, layout::kOuterHeight);
-    buildControls();
+    configureControls();
     wireEvents();
     onCreated();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildControls() {
-    placed(超级列表框1, layout::超级列表框1);
-    placed(标签1, layout::标签1);
+void MainWindow::configureControls() {
     // The list's one column has a title but no header: the title names the list for assistive
     // technology alone.
     超级列表框1->setAccessibleName(toQString(layout::kListColumnTitle));
@@ -78,7 +95,7 @@ void MainWindow::buildControls() {
     for (const layout::Control& control : layout::kControls) {
         if (control.tabPosition == 0)
             continue;
-        auto* stop = findChild<QWidget*>(toQString(control.name));
+        auto* stop = this->control<QWidget>(control);
         if (previousStop != nullptr)
             setTabOrder(previousStop, stop);
         previousStop = stop;
@@ -86,9 +103,11 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::wireEvents() {
-    connect(按钮_生成, &QPushButton::clicked, this, &MainWindow::onGenerateClicked);
-    connect(按钮_上移, &QPushButton::clicked, this, &MainWindow::onMoveUpClicked);
-    connect(按钮_下移, &QPushButton::clicked, this, &MainWindow::onMoveDownClicked);
+    for (const layout::Control& button : layout::kControls) {
+        if (button.kind == layout::ControlKind::PushButton)
+            connect(control<QPushButton>(button), &QPushButton::clicked, this,
+                    [this, id = button.id] { commands_.clicked(id); });
+    }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
@@ -153,18 +172,6 @@ void MainWindow::centreInItsFrame() {
 
 void MainWindow::onCreated() {
     fillDefaultRows(rows_);
-}
-
-void MainWindow::onGenerateClicked() {
-    generate_.execute();
-}
-
-void MainWindow::onMoveUpClicked() {
-    reordering_.moveSelectionUp();
-}
-
-void MainWindow::onMoveDownClicked() {
-    reordering_.moveSelectionDown();
 }
 
 } // namespace kavrena

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "list_view_toggle_list.h"
-#include "model/generate_command.h"
-#include "model/row_reordering.h"
+#include "model/main_window_layout.h"
+#include "model/window_commands.h"
 
 #include <QWidget>
 
@@ -34,20 +34,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void buildControls();
+    PanelListView* createControls();
+    template <typename Widget> Widget* control(const layout::Control& control) const;
+    void configureControls();
     void wireEvents();
     void fitClientToFrame();
     void centreInItsFrame();
     QMargins reportedFrame() const;
 
     void onCreated();
-    void onGenerateClicked();
-    void onMoveUpClicked();
-    void onMoveDownClicked();
 
     ListViewToggleList rows_;
-    GenerateCommand generate_;
-    RowReordering reordering_;
+    WindowCommands commands_;
     QMargins appliedFrame_;
     bool centredInItsFrame_ = false;
 };

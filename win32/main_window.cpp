@@ -81,8 +81,7 @@ POINT centredOnPrimaryScreen(SIZE outer) {
 } // namespace
 
 MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirectory runDirectory)
-    : generate_(rows_, writer, box, std::move(runDirectory))
-    , reordering_(rows_, box) {
+    : commands_(rows_, writer, box, std::move(runDirectory)) {
     if (!registerWindowClass(&MainWindow::windowProcedure))
         throw std::runtime_error("the window class was refused");
     // A fixed frame with the system menu and a close button, and no minimise or maximise box.
@@ -237,30 +236,12 @@ void MainWindow::onActivate(bool active) {
 
 // Enter arrives as IDOK and is ignored; Esc arrives as IDCANCEL and closes the window.
 void MainWindow::onCommand(int id) {
-    if (id == layout::按钮_生成.id)
-        onGenerateClicked();
-    else if (id == layout::按钮_上移.id)
-        onMoveUpClicked();
-    else if (id == layout::按钮_下移.id)
-        onMoveDownClicked();
-    else if (id == IDCANCEL)
+    if (!commands_.clicked(id) && id == IDCANCEL)
         DestroyWindow(window_);
 }
 
 void MainWindow::onCreated() {
     fillDefaultRows(rows_);
-}
-
-void MainWindow::onGenerateClicked() {
-    generate_.execute();
-}
-
-void MainWindow::onMoveUpClicked() {
-    reordering_.moveSelectionUp();
-}
-
-void MainWindow::onMoveDownClicked() {
-    reordering_.moveSelectionDown();
 }
 
 int runMessageLoop(HWND window) {

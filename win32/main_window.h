@@ -3,9 +3,8 @@
 #pragma once
 
 #include "list_view_toggle_list.h"
-#include "model/generate_command.h"
 #include "model/main_window_layout.h"
-#include "model/row_reordering.h"
+#include "model/window_commands.h"
 
 #include <windows.h>
 
@@ -46,17 +45,13 @@ private:
     void onCommand(int id);
 
     void onCreated();
-    void onGenerateClicked();
-    void onMoveUpClicked();
-    void onMoveDownClicked();
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     // The control that had the focus when the window was last deactivated (a box opened).
     HWND focusWhenInactive_ = nullptr;
     ListViewToggleList rows_;
-    GenerateCommand generate_;
-    RowReordering reordering_;
+    WindowCommands commands_;
 };
 
 // Runs the message loop, with the keyboard handled as in a dialog (Tab, Shift+Tab, Esc), until

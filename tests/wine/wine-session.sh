@@ -66,7 +66,16 @@ start() {
     # A program that crashes ends at once instead of waiting in Wine's debugger.
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
         /d '' /f </dev/null >/dev/null 2>&1 9>&- || { echo "Wine does not start" >&2; exit 1; }
+    # At 100 %, whatever a run at another DPI left: the server may have saved that to the
+    # prefix before it was put back.
+    screen_dpi 96 9>&- || { echo "Wine does not start" >&2; exit 1; }
     echo "Wine session on display :$(cat "$dir/display")"
+}
+
+# The DPI of the session's screen, 96 being 100 %, for the programs started after.
+screen_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        </dev/null >/dev/null 2>&1
 }
 
 stop() {
@@ -94,10 +103,6 @@ run-at-dpi)
     enter
     dpi=${1:?usage: wine-session.sh run-at-dpi DIR DPI PROGRAM [ARG...]}
     shift
-    screen_dpi() {
-        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
-            </dev/null >/dev/null 2>&1
-    }
     screen_dpi "$dpi"
     trap 'screen_dpi 96' EXIT
     wine "$@"
