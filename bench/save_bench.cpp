@@ -4,6 +4,7 @@
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "qt/save_file_writer.h"
+#include "support/recording_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +14,7 @@
 namespace {
 
 using namespace kavrena;
-
-class CountingBox final : public InformationBox {
-public:
-    void show(std::string_view, std::string_view) override { ++shown; }
-    long shown = 0;
-};
+using kavrena::testing::CountingBox;
 
 std::filesystem::path benchDirectory;
 

@@ -28,16 +28,15 @@ struct Sample {
     long peakKib;
 };
 
-// Starts Xvfb on a free display; its number, or -1.
+// Starts Xvfb on a free display (tools/xvfb.sh); its number, or -1.
 int startXvfb(pid_t& server) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1;
     server = fork();
     if (server == 0) {
-        dup2(pipeEnds[1], 3);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        dup2(pipeEnds[1], 1);
+        execlp("bash", "bash", KAVRENA_XVFB_SCRIPT, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -16,7 +16,7 @@ fi
 echo "There is no display here: starting Kavrena on a virtual display (Xvfb) instead."
 kavrena_ensure_packages "${KAVRENA_RUN_PACKAGES[@]}"
 
-exec {display_fd}< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+exec {display_fd}< <(bash tools/xvfb.sh)
 xvfb_pid=$!
 read -r -t 15 display_number <&"$display_fd"
 export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb

@@ -188,11 +188,7 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     EXPECT_TRUE(heard("object:property-change:accessible-name", "WIFI", 0));
 
     act("push button", toQString(layout::按钮_生成.text), "Press");
-    const auto box = input.waitForWindow(kInformationCaption);
-    ASSERT_TRUE(box.has_value());
-    input.focus(*box);
-    input.key(QStringLiteral("Return"));
-    ASSERT_TRUE(input.waitUntilGone(kInformationCaption));
+    closeBoxOn(input, kInformationCaption);
 
     // The second panel first, on the top row, which stays unticked.
     std::vector<int> order = cataloguePositions();

@@ -16,6 +16,7 @@ set -euo pipefail
 action=${1:?usage: desktop-session.sh start|stop DIR ...}
 dir=$(realpath -m "${2:?usage: desktop-session.sh start|stop DIR ...}")
 readonly patience_tenths=300
+tools=$(realpath "$(dirname "$0")/../../tools")
 
 # Starts a daemon of the session in a process group of its own, so that stop ends it whole; its
 # standard output goes to NAME.out, its messages to NAME.log.
@@ -57,7 +58,7 @@ start_bus() {
 }
 
 start_xvfb() {
-    daemon xvfb Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp
+    daemon xvfb bash "$tools/xvfb.sh"
     wait_for "Xvfb" test -s "$dir/xvfb.out"
     echo "DISPLAY=:$(head -n 1 "$dir/xvfb.out")"
 }

@@ -103,11 +103,8 @@ TEST_F(KavrenaOnWindows, AFileAnotherProgramHoldsOpenIsKeptAndTheFailureReported
         closeBox(kInformationCaption);
     }
     EXPECT_EQ(readFile(file), "earlier content");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(runDirectory))
-        names.push_back(entry.path().filename().string());
-    std::ranges::sort(names);
-    EXPECT_THAT(names, ElementsAre("WeeWindowListSetting.plist", "kavrena.exe"));
+    EXPECT_THAT(ScratchDirectory::entriesOf(runDirectory),
+                ElementsAre("WeeWindowListSetting.plist", "kavrena.exe"));
 
     click(kGenerateButton); // once the other program has let go
     ASSERT_TRUE(input.waitForWindow(kInformationCaption).has_value());

@@ -30,12 +30,9 @@ std::map<QString, QString> nameValueLines(const QString& output) {
 }
 
 VirtualDisplay::VirtualDisplay() {
-    // Xvfb picks a free display and writes its number on the given descriptor.
-    server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                          QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // Xvfb picks a free display and prints its number.
+    server_.setProgram(QStringLiteral("bash"));
+    server_.setArguments({QStringLiteral(KAVRENA_XVFB_SCRIPT)});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start();
     if (!server_.waitForStarted(10'000))

@@ -17,7 +17,7 @@ namespace kavrena::testing {
 // this is long enough for a sanitizer build starting beside the rest of the suite on 2 cores.
 inline constexpr int kPatienceMs = 30'000;
 
-// The size of the screens the tests start.
+// The size of the screens the tests start (tools/xvfb.sh).
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 

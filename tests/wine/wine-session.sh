@@ -15,6 +15,7 @@ set -euo pipefail
 action=${1:?usage: wine-session.sh start|run|environment|stop DIR ...}
 dir=${2:?usage: wine-session.sh start|run|environment|stop DIR ...}
 dir=$(realpath -m "$dir")
+tools=$(realpath "$(dirname "$0")/../../tools")
 shift 2
 
 # The Chinese locale is made inside the session rather than on the machine: Wine takes the
@@ -49,8 +50,7 @@ start() {
     fi
     if ! running; then
         rm -f "$dir/display"
-        setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
-            </dev/null >/dev/null 2>&1 9>&- &
+        setsid bash "$tools/xvfb.sh" </dev/null >"$dir/display" 9>&- &
         echo $! >"$dir/xvfb.pid"
         for _ in $(seq 150); do [ -s "$dir/display" ] && break; sleep 0.1; done
         [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
