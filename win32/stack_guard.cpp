@@ -11,7 +11,8 @@
 extern "C" {
 std::uintptr_t __stack_chk_guard = 0;
 [[noreturn]] void __stack_chk_fail();
-[[noreturn]] void __chk_fail();
+// Declared, as never returning, by mingw's string.h.
+void __chk_fail();
 }
 
 namespace {

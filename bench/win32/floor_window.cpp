@@ -34,9 +34,8 @@ HWND child(HWND parent, const layout::Control& control) {
                                       : WC_STATICW,
                            wide(control.text).c_str(), WS_CHILD | WS_VISIBLE | style,
                            control.place.left, control.place.top, control.place.width,
-                           control.place.height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                           GetModuleHandleW(nullptr), nullptr);
+                           control.place.height, parent, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 void fillList(HWND list) {

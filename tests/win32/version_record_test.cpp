@@ -1,6 +1,7 @@
 // The built kavrena.exe read back through the Windows API: its version record, its icon and its
 // manifest.
 #include "model/main_window_layout.h"
+#include "support/scratch_directory.h"
 #include "support/wine_programs.h"
 #include "win32/wide_text.h"
 
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@ namespace {
 
 using kavrena::toWide;
 using kavrena::testing::onDriveZ;
+using kavrena::testing::readFile;
 namespace layout = kavrena::layout;
 
 std::wstring programPath() {
@@ -62,8 +62,7 @@ TEST(KavrenaExe, CarriesTheProjectVersionAndTheProductTexts) {
 
 // The largest image of the .ico stands in one of the program's icon resources whole.
 TEST(KavrenaExe, CarriesTheWholeProgramIcon) {
-    std::ifstream in(std::filesystem::path(onDriveZ(KAVRENA_ICON)), std::ios::binary);
-    const std::string icon{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string icon = readFile(std::filesystem::path(onDriveZ(KAVRENA_ICON)));
     ASSERT_GT(icon.size(), 4096u);
     const std::string tail = icon.substr(icon.size() - 4096);
 
