@@ -1,6 +1,8 @@
 // The floor for the Windows program's start-up: a plain Win32 window with Kavrena's size, frame,
 // icon and manifest and the same five controls, texts and ticks in the system's message font,
 // and nothing more: no stack protector, no scaling, no font choice, no keyboard handling.
+// Built a second time with KAVRENA_ONE_LABEL, it is a bare window beside the floor: the frame
+// and the first line of the credits alone, what a window costs before its controls.
 #include "model/main_window_layout.h"
 #include "model/toggle_catalogue.h"
 
@@ -22,6 +24,7 @@ std::wstring wide(std::string_view utf8) {
     return text;
 }
 
+#ifndef KAVRENA_ONE_LABEL
 HWND child(HWND parent, const layout::Control& control) {
     const bool isList = control.kind == layout::ControlKind::ListView;
     const bool isButton = control.kind == layout::ControlKind::PushButton;
@@ -57,6 +60,7 @@ void fillList(HWND list) {
         SendMessageW(list, LVM_SETITEMSTATE, position - 1, reinterpret_cast<LPARAM>(&item));
     }
 }
+#endif
 
 LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
@@ -69,8 +73,10 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+#ifndef KAVRENA_ONE_LABEL
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+#endif
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
@@ -89,12 +95,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+#ifdef KAVRENA_ONE_LABEL
+    const std::string_view firstLine = layout::kCredits.substr(0, layout::kCredits.find('\r'));
+    const HWND label = CreateWindowExW(
+        0, WC_STATICW, wide(firstLine).c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER,
+        layout::标签1.place.left, layout::标签1.place.top, layout::标签1.place.width,
+        layout::标签1.place.height, window, nullptr, instance, nullptr);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+#else
     for (const layout::Control& control : layout::kControls) {
         const HWND created = child(window, control);
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control.kind == layout::ControlKind::ListView)
             fillList(created);
     }
+#endif
     ShowWindow(window, SW_SHOW);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
