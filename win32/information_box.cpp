@@ -1,5 +1,6 @@
 #include "information_box.h"
 
+#include "child_window.h"
 #include "interface_font.h"
 #include "screen_scale.h"
 #include "wide_text.h"
@@ -21,9 +22,7 @@ thread_local HFONT boxTextFont = nullptr;
 // What the box's text needs in its new font: each line whole where the screen allows, broken at
 // words beyond that, as the text control breaks it.
 SIZE neededForText(HWND text, int widestAllowed) {
-    const int length = GetWindowTextLengthW(text);
-    std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
-    shown.resize(static_cast<std::size_t>(GetWindowTextW(text, shown.data(), length + 1)));
+    const std::wstring shown = windowText(text);
     const HDC context = GetDC(text);
     const HGDIOBJ previous = SelectObject(context, boxTextFont);
     constexpr UINT kAsTheControlDrawsIt = DT_NOPREFIX | DT_EXPANDTABS;
@@ -36,13 +35,6 @@ SIZE neededForText(HWND text, int widestAllowed) {
     SelectObject(context, previous);
     ReleaseDC(text, context);
     return {needed.right, needed.bottom};
-}
-
-RECT placeInParent(HWND control) {
-    RECT place{};
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
 }
 
 void moveBy(HWND control, int dx, int dy) {

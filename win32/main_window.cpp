@@ -19,6 +19,11 @@ HICON programIcon(int sizeMetric) {
                                          IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
 }
 
+const wchar_t* windowClassName() {
+    static const std::wstring name = toWide(layout::kWindowsClassName);
+    return name.c_str();
+}
+
 bool registerWindowClass(WNDPROC procedure) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -28,8 +33,7 @@ bool registerWindowClass(WNDPROC procedure) {
     windowClass.hIconSm = programIcon(SM_CXSMICON);
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    static const std::wstring className = toWide(layout::kWindowsClassName);
-    windowClass.lpszClassName = className.c_str();
+    windowClass.lpszClassName = windowClassName();
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -87,10 +91,10 @@ MainWindow::MainWindow(InformationBox& box, WholeFileWriter& writer, RunDirector
     // A fixed frame with the system menu and a close button, and no minimise or maximise box.
     // The window procedure learns its MainWindow, and window_ its handle, at WM_NCCREATE; its
     // place and size follow at WM_CREATE, once the window's screen, and so its DPI, is known.
-    const HWND created = CreateWindowExW(
-        0, toWide(layout::kWindowsClassName).c_str(), toWide(layout::kCaption).c_str(),
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, layout::kOuterWidth, layout::kOuterHeight,
-        nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const HWND created =
+        CreateWindowExW(0, windowClassName(), toWide(layout::kCaption).c_str(),
+                        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, layout::kOuterWidth,
+                        layout::kOuterHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (created == nullptr)
         throw std::runtime_error("the main window was refused");
 }

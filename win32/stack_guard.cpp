@@ -1,5 +1,5 @@
 // The stack protector's guard and its failure, in place of mingw's libssp. libssp seeds the guard
-// with CryptGenRandom, which loads four cryptographic DLLs before the window's first line runs;
+// with CryptGenRandom, which loads three cryptographic DLLs before the window's first line runs;
 // this seeds it as Windows' own compilers seed their security cookie, from values that differ
 // in every process and cost nothing to read.
 #include <windows.h>

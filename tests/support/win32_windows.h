@@ -1,26 +1,13 @@
 // Reading the Windows program's windows from inside the test process.
 #pragma once
 
+#include "win32/child_window.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace kavrena::testing {
-
-inline std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// The control's place in its parent's client area.
-inline RECT placeInParent(HWND control) {
-    RECT place{};
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
 
 inline LOGFONTW fontOf(HWND control) {
     LOGFONTW font{};

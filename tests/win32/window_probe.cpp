@@ -4,6 +4,7 @@
 //   kavrena_window_probe box CAPTION     the text of the open message box with that caption
 //   kavrena_window_probe hold FILE       holds FILE open, sharing nothing, until stdin ends
 #include "model/main_window_layout.h"
+#include "win32/child_window.h"
 #include "win32/wide_text.h"
 
 #include <windows.h>
@@ -50,10 +51,7 @@ int describeBox(const wchar_t* caption) {
     if (box == nullptr)
         return 1;
     const HWND text = GetDlgItem(box, 0xFFFF); // the box's text
-    std::wstring content(4096, L'\0');
-    content.resize(static_cast<std::size_t>(
-        GetWindowTextW(text, content.data(), static_cast<int>(content.size()))));
-    print(kavrena::toUtf8(content));
+    print(kavrena::toUtf8(kavrena::windowText(text)));
     return 0;
 }
 
