@@ -2,6 +2,7 @@
 #include "model/main_window_layout.h"
 #include "qt/interface_font.h"
 #include "qt/main_window.h"
+#include "qt/own_plugins_only.h"
 #include "qt/qt_information_box.h"
 #include "qt/save_file_writer.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char* argv[]) {
     // The program reads no command line: Qt is given the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;
     preferTheXServer();
+    kavrena::loadPluginsOnlyFromQtsOwnFolders();
     qtDefaultHandler = qInstallMessageHandler(holdMessageAtStart);
     QApplication app(qtArgc, argv);
     qInstallMessageHandler(passOnMessage);

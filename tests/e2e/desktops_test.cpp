@@ -68,10 +68,12 @@ protected:
             programSession.remove("XDG_RUNTIME_DIR");
         fs::create_directories(runDirectory);
         fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
-        if (desktop.withoutWaylandPlugin)
-            withoutQtsWaylandPlugin();
         program.setProcessEnvironment(programSession);
-        program.start(QString::fromStdString((runDirectory / "kavrena").string()), QStringList{});
+        const QString executable = QString::fromStdString((runDirectory / "kavrena").string());
+        if (desktop.withoutWaylandPlugin)
+            startWithoutQtsWaylandPlugin(executable);
+        else
+            program.start(executable, QStringList{});
         ASSERT_TRUE(program.waitForStarted(kPatienceMs));
     }
 
@@ -82,21 +84,22 @@ protected:
                  QProcessEnvironment::systemEnvironment(), kPatienceMs);
     }
 
-    // Qt's plugins as they are, but for the Wayland platform plugins: a qt.conf beside the
-    // program names a plugin folder of links to all the others.
-    void withoutQtsWaylandPlugin() const {
-        const fs::path installed = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
-        const fs::path plugins = scratch.path() / "plugins";
-        fs::create_directories(plugins / "platforms");
+    // Qt's plugins as they are, but for the Wayland platform plugins: the program sees, in a
+    // mount namespace of its own, a folder of links to the other platform plugins in place of
+    // Qt's own platforms folder.
+    void startWithoutQtsWaylandPlugin(const QString& executable) {
+        const fs::path installed =
+            fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms";
+        const fs::path platforms = scratch.path() / "platforms";
+        fs::create_directories(platforms);
         for (const auto& entry : fs::directory_iterator(installed)) {
-            if (entry.path().filename() != "platforms")
-                fs::create_directory_symlink(entry.path(), plugins / entry.path().filename());
-        }
-        for (const auto& entry : fs::directory_iterator(installed / "platforms")) {
             if (!entry.path().filename().string().starts_with("libqwayland"))
-                fs::create_symlink(entry.path(), plugins / "platforms" / entry.path().filename());
+                fs::copy_file(entry.path(), platforms / entry.path().filename());
         }
-        writeFile(runDirectory / "qt.conf", "[Paths]\nPlugins=" + plugins.string() + "\n");
+        program.start("unshare",
+                      {"--mount", "--", "sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\"",
+                       "sh", QString::fromStdString(platforms.string()),
+                       QString::fromStdString(installed.string()), executable});
     }
 
     QString sessionDirectory() const {
