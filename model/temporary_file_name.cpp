@@ -27,6 +27,13 @@ std::string temporaryFileName(std::string_view fileName, std::uint32_t process,
     return name;
 }
 
+std::string temporaryFileNameOfUser(std::string_view fileName, std::uint32_t user, unsigned slot) {
+    std::string name(".");
+    name.append(fileName).append(kProgramPart).append("u").append(std::to_string(user));
+    name.append("-").append(std::to_string(slot)).append(kSuffix);
+    return name;
+}
+
 std::optional<std::uint32_t> processOfTemporaryFile(std::string_view fileName,
                                                     std::string_view candidate) {
     std::string prefix(".");

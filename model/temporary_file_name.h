@@ -21,4 +21,11 @@ std::string temporaryFileName(std::string_view fileName, std::uint32_t process,
 std::optional<std::uint32_t> processOfTemporaryFile(std::string_view fileName,
                                                     std::string_view candidate);
 
+// Where the system tells who owns a file, a user's saves take one of a few names of their own
+// first, so that the next save finds what a killed one left by looking at these names alone,
+// however many other files the folder holds: "." + the file's name + ".kavrena-u" + the user in
+// decimal + "-" + the slot + ".tmp", for example ".WeeWindowListSetting.plist.kavrena-u1000-0.tmp".
+inline constexpr unsigned kTemporarySlotsOfAUser = 4;
+std::string temporaryFileNameOfUser(std::string_view fileName, std::uint32_t user, unsigned slot);
+
 } // namespace kavrena

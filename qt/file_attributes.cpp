@@ -3,6 +3,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <string>
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -21,11 +23,11 @@ void keepOwnerAndGroup(const struct stat& earlier, int newFile) {
 // The whole value of one attribute (which may be empty); nothing when it went away meanwhile.
 std::optional<std::vector<char>> valueOf(const std::string& file, const char* attribute) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const ssize_t size = ::lgetxattr(file.c_str(), attribute, nullptr, 0);
+        const ssize_t size = ::getxattr(file.c_str(), attribute, nullptr, 0);
         if (size < 0)
             return std::nullopt;
         std::vector<char> value(static_cast<std::size_t>(size));
-        const ssize_t read = ::lgetxattr(file.c_str(), attribute, value.data(), value.size());
+        const ssize_t read = ::getxattr(file.c_str(), attribute, value.data(), value.size());
         if (read >= 0) {
             value.resize(static_cast<std::size_t>(read));
             return value;
@@ -35,14 +37,16 @@ std::optional<std::vector<char>> valueOf(const std::string& file, const char* at
 }
 
 // ACL entries are the attribute system.posix_acl_access, so they come along with the others.
-// The earlier file is read through the folder's descriptor, never opened.
-void keepExtendedAttributes(int directory, const std::string& name, int newFile) {
-    const std::string file = "/proc/self/fd/" + std::to_string(directory) + "/" + name;
-    const ssize_t size = ::llistxattr(file.c_str(), nullptr, 0);
+// The system reads no attribute through an O_PATH descriptor itself, but it does through the
+// descriptor's entry in /proc, which leads to the very file the descriptor holds, never to what
+// its name holds now.
+void keepExtendedAttributes(int earlierFile, int newFile) {
+    const std::string file = "/proc/self/fd/" + std::to_string(earlierFile);
+    const ssize_t size = ::listxattr(file.c_str(), nullptr, 0);
     if (size <= 0)
         return;
     std::vector<char> names(static_cast<std::size_t>(size));
-    const ssize_t listed = ::llistxattr(file.c_str(), names.data(), names.size());
+    const ssize_t listed = ::listxattr(file.c_str(), names.data(), names.size());
     if (listed <= 0)
         return;
     std::string_view rest(names.data(), static_cast<std::size_t>(listed));
@@ -56,12 +60,11 @@ void keepExtendedAttributes(int directory, const std::string& name, int newFile)
 
 } // namespace
 
-void keepAttributesOf(int directory, const std::string& name, const struct stat& earlier,
-                      int newFile) {
+void keepAttributesOf(int earlierFile, const struct stat& earlier, int newFile) {
     keepOwnerAndGroup(earlier, newFile);
     // After the owner: a change of owner may clear mode bits.
     ::fchmod(newFile, earlier.st_mode & 0777);
-    keepExtendedAttributes(directory, name, newFile);
+    keepExtendedAttributes(earlierFile, newFile);
 }
 
 } // namespace kavrena

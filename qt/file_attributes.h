@@ -3,14 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <string>
-
 namespace kavrena {
 
 // Gives the new file the earlier file's owner and group where the user may (root always, another
 // user only a group of their own), its mode, and its extended attributes, ACL entries among
-// them. What the user may not keep is left as the new file has it.
-void keepAttributesOf(int directory, const std::string& name, const struct stat& earlier,
-                      int newFile);
+// them, each read through the earlier file's own descriptor (opened with O_PATH; its status
+// taken through it too). What the user may not keep is left as the new file has it.
+void keepAttributesOf(int earlierFile, const struct stat& earlier, int newFile);
 
 } // namespace kavrena

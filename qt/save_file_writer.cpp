@@ -4,7 +4,6 @@
 #include "model/temporary_file_name.h"
 #include "save_target.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -12,9 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <ctime>
-#include <limits>
 #include <optional>
 #include <thread>
 
@@ -38,38 +35,19 @@ bool lockWithin(int folder, std::chrono::milliseconds patience) {
     }
 }
 
-// This process saves one file at a time, so its own earlier files are leftovers too. A number no
-// process can have is not asked after: kill() takes a negative one for a process group.
-bool isRunning(std::uint32_t process) {
-    if (process == static_cast<std::uint32_t>(::getpid()) ||
-        process > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
-        return false;
-    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
-}
-
-// A save killed before its rename leaves its temporary file behind. The next save takes away
-// such a file only when it is certainly one: its name has the program's exact form, it is a
-// plain file with no other name, it belongs to the saving user, and the process that made it
-// has ended. Called with the folder's lock held, so no other save of this folder is between
-// making its file and renaming it, unless it went on without the lock: its process is running.
-void removeLeftoversOf(const std::string& fileName, int directory, int listing) {
-    const int copy = ::dup(listing);
-    DIR* entries = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (entries == nullptr) {
-        if (copy >= 0)
-            ::close(copy);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const auto process = processOfTemporaryFile(fileName, entry->d_name);
+// A save killed before its rename leaves its file at one of the user's own names. The next save
+// looks at those few names alone, never at the rest of the folder, and takes away only what is
+// certainly such a leftover: a plain file with no other name that belongs to the saving user.
+// Called with the folder's lock held, so no other save of this folder is between making its
+// file and renaming it.
+void removeLeftoversOf(const std::string& fileName, int directory) {
+    for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot) {
+        const std::string name = temporaryFileNameOfUser(fileName, ::geteuid(), slot);
         struct stat file {};
-        if (!process || isRunning(*process) ||
-            ::fstatat(directory, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid())
-            ::unlinkat(directory, entry->d_name, 0);
+        if (::fstatat(directory, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid())
+            ::unlinkat(directory, name.c_str(), 0);
     }
-    ::closedir(entries);
 }
 
 std::uint64_t randomPart() {
@@ -86,16 +64,18 @@ std::uint64_t randomPart() {
 // The save's own file beside the target: created here, never one that was there before.
 class TemporaryFile {
 public:
+    // One of the user's own names first; a random one only where others' files hold them all.
     TemporaryFile(int directory, const std::string& target)
         : directory_(directory) {
+        for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot) {
+            if (create(temporaryFileNameOfUser(target, ::geteuid(), slot)) || errno != EEXIST)
+                return;
+        }
         constexpr int kAttempts = 16;
-        for (int attempt = 0; attempt < kAttempts && !file_.isOpen(); ++attempt) {
-            name_ = temporaryFileName(target, static_cast<std::uint32_t>(::getpid()), randomPart());
-            file_ = FileDescriptor(::openat(directory, name_.c_str(),
-                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                            0666));
-            if (!file_.isOpen() && errno != EEXIST)
-                break;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const auto process = static_cast<std::uint32_t>(::getpid());
+            if (create(temporaryFileName(target, process, randomPart())) || errno != EEXIST)
+                return;
         }
     }
     // A save that failed takes its own file away, and nothing else.
@@ -129,6 +109,13 @@ public:
     bool close() { return file_.close(); }
 
 private:
+    bool create(std::string name) {
+        name_ = std::move(name);
+        file_ = FileDescriptor(::openat(
+            directory_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        return file_.isOpen();
+    }
+
     int directory_;
     std::string name_;
     FileDescriptor file_;
@@ -142,25 +129,39 @@ bool isReplaceable(const struct stat& earlier) {
     return S_ISREG(earlier.st_mode) && (earlier.st_mode & 0222) != 0;
 }
 
-bool saveInto(const SaveTarget& target, std::span<const std::byte> bytes) {
-    const int directory = target.directory.get();
-    if (target.existing && !isReplaceable(*target.existing))
-        return false;
+// Whether the name holds what the save found there at its start: the earlier file, or nothing.
+// What someone put at the name meanwhile is not replaced by a file that carries the attributes
+// of another.
+bool nameStillHolds(const SaveTarget& target) {
+    struct stat now {};
+    if (::fstatat(target.directory.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && !target.existing;
+    return target.existing && now.st_dev == target.existing->status.st_dev &&
+           now.st_ino == target.existing->status.st_ino;
+}
 
-    // Read access lets the save lock, list and sync the folder; a folder the user may write but
-    // not read (mode 0300) gets none of that, and its file system is synced instead.
+bool saveInto(SaveTarget& target, std::span<const std::byte> bytes) {
+    const int directory = target.directory.get();
+    // Read access lets the save lock and sync the folder; a folder the user may write but not
+    // read (mode 0300) gets neither, and its file system is synced instead.
     FileDescriptor listing(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.isOpen() && lockWithin(listing.get(), SaveFileWriter::kLockPatience))
-        removeLeftoversOf(target.name, directory, listing.get());
+    if (listing.isOpen() && lockWithin(listing.get(), SaveFileWriter::kLockPatience)) {
+        removeLeftoversOf(target.name, directory);
+        if (!lookAgainAtEarlierFile(target))
+            return false;
+    }
+    if (target.existing && !isReplaceable(target.existing->status))
+        return false;
 
     TemporaryFile file(directory, target.name);
     if (!file.isOpen())
         return false;
     if (target.existing)
-        keepAttributesOf(directory, target.name, *target.existing, file.descriptor());
+        keepAttributesOf(target.existing->descriptor.get(), target.existing->status,
+                         file.descriptor());
     if (!file.writeAll(bytes) || ::fsync(file.descriptor()) != 0)
         return false;
-    if (!file.renameTo(target.name))
+    if (!nameStillHolds(target) || !file.renameTo(target.name))
         return false;
     // The new file is in place; only once its name is on disk too may the user hear so.
     const bool durable =
@@ -187,7 +188,7 @@ bool SaveFileWriter::writeWholeFile(const std::string& path, std::span<const std
     }
     if (directory < 0 || name.empty())
         return false;
-    const auto target = resolveSaveTarget(directory, name);
+    auto target = resolveSaveTarget(directory, name);
     return target && saveInto(*target, bytes);
 }
 

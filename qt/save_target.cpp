@@ -56,24 +56,38 @@ FileDescriptor openFolder(int from, std::string_view path, int& linksLeft) {
     return current;
 }
 
+// What is at the name now, opened without following it; nothing when the name is free.
+// False when it cannot be looked at.
+bool openEntry(int directory, const std::string& name, std::optional<EarlierFile>& entry) {
+    entry.reset();
+    FileDescriptor atName(::openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!atName.isOpen())
+        return errno == ENOENT;
+    struct stat status {};
+    if (::fstat(atName.get(), &status) != 0)
+        return false;
+    entry = EarlierFile{std::move(atName), status};
+    return true;
+}
+
 } // namespace
+
+bool lookAgainAtEarlierFile(SaveTarget& target) {
+    return openEntry(target.directory.get(), target.name, target.existing) &&
+           !(target.existing && S_ISLNK(target.existing->status.st_mode));
+}
 
 std::optional<SaveTarget> resolveSaveTarget(int directory, const std::string& name) {
     SaveTarget target{openFolderAt(directory, "."), name, std::nullopt};
     int linksLeft = kMostLinks;
     while (target.directory.isOpen()) {
-        struct stat entry {};
-        if (::fstatat(target.directory.get(), target.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) !=
-            0) {
-            if (errno == ENOENT)
-                return target;
+        if (!openEntry(target.directory.get(), target.name, target.existing))
             return std::nullopt;
-        }
-        if (!S_ISLNK(entry.st_mode)) {
-            target.existing = entry;
+        if (!target.existing || !S_ISLNK(target.existing->status.st_mode))
             return target;
-        }
-        const auto link = targetOfOwnLink(target.directory.get(), target.name, entry);
+        const auto link =
+            targetOfOwnLink(target.directory.get(), target.name, target.existing->status);
+        target.existing.reset();
         if (!link || --linksLeft < 0)
             return std::nullopt;
         const std::size_t slash = link->rfind('/');

@@ -22,6 +22,16 @@ TEST(TemporaryFileName, NamesOfThatExactFormAreRecognisedWithTheirProcess) {
         1u);
 }
 
+// A user's own names are told apart by user and slot, and are never taken for the form above,
+// which the clean-up on Windows reads back.
+TEST(TemporaryFileNameOfUser, CarriesTheFileTheProgramTheUserAndTheSlot) {
+    EXPECT_EQ(temporaryFileNameOfUser(kFile, 1000, 3),
+              ".WeeWindowListSetting.plist.kavrena-u1000-3.tmp");
+    EXPECT_EQ(temporaryFileNameOfUser(kFile, 0, 0), ".WeeWindowListSetting.plist.kavrena-u0-0.tmp");
+    EXPECT_NE(temporaryFileNameOfUser(kFile, 1, 23), temporaryFileNameOfUser(kFile, 12, 3));
+    EXPECT_EQ(processOfTemporaryFile(kFile, temporaryFileNameOfUser(kFile, 1000, 0)), std::nullopt);
+}
+
 // What people and other programs name their files beside the settings file, and near misses of
 // the form itself.
 TEST(TemporaryFileName, EveryOtherNameIsRefused) {

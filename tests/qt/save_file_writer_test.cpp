@@ -3,6 +3,7 @@
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "support/default_rows.h"
+#include "support/extended_attributes.h"
 #include "support/recording_services.h"
 #include "support/scratch_directory.h"
 
@@ -11,6 +12,7 @@
 #include "model/temporary_file_name.h"
 #include "qt/opened_directory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -19,8 +21,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace kavrena::testing {
 namespace {
@@ -137,33 +139,6 @@ TEST_F(SaveFileWriterOnDisk, WritesIntoAFolderWhoseNameIsNotUtf8) {
     EXPECT_THAT(scratch.entries(), ElementsAre("bad\xff dir"));
 }
 
-std::string attribute(const fs::path& file, const char* name) {
-    std::string value(4096, '\0');
-    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
-    value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
-    return value;
-}
-
-// An access ACL as the kernel stores it: owner rw, user 1000 rw, group r, mask rw, others r.
-std::string aclGivingUser1000ReadWrite() {
-    std::string acl;
-    const auto put = [&acl](std::uint32_t value, int bytes) {
-        for (int byte = 0; byte < bytes; ++byte)
-            acl.push_back(static_cast<char>((value >> (8 * byte)) & 0xFF));
-    };
-    put(2, 4); // version
-    for (const auto& [tag, permissions, id] : {std::tuple{0x01u, 6u, ~0u},
-                                               {0x02u, 6u, 1000u},
-                                               {0x04u, 4u, ~0u},
-                                               {0x10u, 6u, ~0u},
-                                               {0x20u, 4u, ~0u}}) {
-        put(tag, 2);
-        put(permissions, 2);
-        put(id, 4);
-    }
-    return acl;
-}
-
 // The replaced file keeps what cp -p and editors keep: ACL entries and user attributes.
 TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsAclAndExtendedAttributes) {
     writeFile(target, earlier);
@@ -235,9 +210,9 @@ TEST_F(SaveFileWriterOnDisk, ALockHeldElsewhereDelaysTheSaveByAboutASecondAtMost
     EXPECT_EQ(readFile(target), document);
 }
 
-// A leftover of a killed save of the program's exact form, from a process that has ended.
-std::string leftoverName(std::string_view of = "WeeWindowListSetting.plist") {
-    return temporaryFileName(of, 2'147'483'647u, 0x0123456789abcdefu);
+// Where a killed save of this user leaves its file: one of the user's own names.
+std::string leftoverName(std::string_view of = "WeeWindowListSetting.plist", unsigned slot = 1) {
+    return temporaryFileNameOfUser(of, ::geteuid(), slot);
 }
 
 // The user's own link is followed: the file is replaced where it leads, and the save's
@@ -297,14 +272,25 @@ TEST_F(SaveAsRootInASharedFolder, APlantedLinkIsNeverWrittenThrough) {
     }
 }
 
-TEST_F(SaveAsRootInASharedFolder, AnotherUsersFileOfTheTemporaryFormIsKept) {
-    const fs::path theirs = shared / leftoverName();
-    writeFile(theirs, "theirs");
-    ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
-    EXPECT_TRUE(write(document));
-    EXPECT_TRUE(write(document));
-    EXPECT_EQ(readFile(theirs), "theirs");
-    EXPECT_EQ(readFile(target), document);
+// Another user who takes root's own names, one or all of them, neither loses those files nor
+// stops root's save.
+TEST_F(SaveAsRootInASharedFolder, AnotherUsersFilesAtRootsOwnNamesAreKept) {
+    for (const unsigned taken : {1u, kTemporarySlotsOfAUser}) {
+        SCOPED_TRACE(std::to_string(taken) + " of root's names taken");
+        std::vector<std::string> expected = {"WeeWindowListSetting.plist"};
+        for (unsigned slot = 0; slot < taken; ++slot) {
+            const fs::path theirs = shared / leftoverName("WeeWindowListSetting.plist", slot);
+            writeFile(theirs, "theirs");
+            ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+            expected.push_back(theirs.filename().string());
+        }
+        std::ranges::sort(expected);
+        EXPECT_TRUE(write(document));
+        EXPECT_TRUE(write(document));
+        EXPECT_EQ(readFile(shared / leftoverName("WeeWindowListSetting.plist", 0)), "theirs");
+        EXPECT_EQ(readFile(target), document);
+        EXPECT_EQ(ScratchDirectory::entriesOf(shared), expected);
+    }
 }
 
 TEST(GenerateIntoRealDirectory, WritesTheDefaultDocumentIntoADirectoryWithChineseAndBlank) {

@@ -159,6 +159,7 @@ KAVRENA_PASS_THROUGH(int, unlinkat, (int directory, const char* path, int flags)
 KAVRENA_PASS_THROUGH(int, statx,
                      (int directory, const char* path, int flags, unsigned mask, struct statx* out),
                      (directory, path, flags, mask, out))
+KAVRENA_PASS_THROUGH(int, fstat, (int fd, struct stat* out), (fd, out))
 KAVRENA_PASS_THROUGH(int, fstat64, (int fd, struct stat64* out), (fd, out))
 KAVRENA_PASS_THROUGH(int, stat64, (const char* path, struct stat64* out), (path, out))
 KAVRENA_PASS_THROUGH(int, lstat64, (const char* path, struct stat64* out), (path, out))

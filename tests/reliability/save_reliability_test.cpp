@@ -1,6 +1,7 @@
 // A save under every failure it can meet, under SIGKILL, and beside a second program saving.
 #include "model/temporary_file_name.h"
 #include "support/default_rows.h"
+#include "support/extended_attributes.h"
 #include "support/neighbour_files.h"
 #include "support/scratch_directory.h"
 
@@ -11,15 +12,19 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kavrena::testing {
 namespace {
@@ -200,9 +205,11 @@ fs::path traceFileBeside(const ScratchDirectory& scratch) {
     return scratch.path().parent_path() / (scratch.path().filename().string() + ".trace");
 }
 
-// What a save killed before its rename leaves, from a process long gone.
+// What a save killed before its rename leaves: a file at one of the user's own names, the last,
+// which no neighbour takes.
 void writeLeftover(const fs::path& folder) {
-    writeFile(folder / temporaryFileName(kTarget, 2'147'483'647u, 1), "left over");
+    writeFile(folder / temporaryFileNameOfUser(kTarget, ::geteuid(), kTemporarySlotsOfAUser - 1),
+              "left over");
 }
 
 // Every system call of one save over an earlier file with a killed save's leftover beside it,
@@ -267,8 +274,8 @@ TEST(SaveKilledAtEachSystemCall, LeavesAWholeDocumentAndTheNextSaveNothingElse) 
         EXPECT_EQ(scratch.entries(), expected);
         expectNeighboursIntact(scratch.path());
     }
-    for (const char* call : {"flock", "getdents64", "unlinkat", "openat", "fchown", "fchmod",
-                             "write", "fsync", "renameat"})
+    for (const char* call :
+         {"flock", "unlinkat", "openat", "fchown", "fchmod", "write", "fsync", "renameat"})
         EXPECT_TRUE(kinds.contains(call)) << "no kill at " << call;
     std::printf("%zu kills, one at each system call of a save\n", points.size());
 }
@@ -335,6 +342,116 @@ INSTANTIATE_TEST_SUITE_P(Folders, SaveOnDisk,
                                            Durability{"WritableButNotReadable", fs::perms(0300),
                                                       true, "sync the file system"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Root saves over another user's file in a folder anyone may write, like /tmp. Held between the
+// look at that file and the copy of its attributes (strace delays the save there), the other
+// user swaps the name for a hard link to a file of root's that carries a user attribute and an
+// ACL entry. No file the other user owns ever carries them: the save copies only what belongs to
+// the file it looked at, and replaces no name that holds another file by then.
+TEST(SaveRacedByASwapOfTheName, NeverGivesAnotherFilesAttributesAway) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as both users";
+    constexpr uid_t kOtherUser = 65534;
+    ScratchDirectory scratch;
+    const fs::path shared = scratch.path() / "shared";
+    const fs::path rootsOwn = scratch.path() / "roots";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    fs::create_directory(rootsOwn);
+    const fs::path target = shared / kTarget;
+    writeFile(target, "the other user's");
+    ASSERT_EQ(::chown(target.c_str(), kOtherUser, kOtherUser), 0);
+    const fs::path secret = rootsOwn / "secret";
+    writeFile(secret, "root's");
+    const std::string acl = aclGivingUser1000ReadWrite();
+    ASSERT_EQ(::setxattr(secret.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+        << "the file system takes no ACL";
+    ASSERT_EQ(::setxattr(secret.c_str(), "user.secret", "root's", 6, 0), 0);
+
+    // The save stops for 3 s as it comes to set its file's mode, after the look and before the
+    // copy; its own file appears just before, so the swap happens within that stop.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' -o /dev/null -e trace=fchmod "
+        "-e inject=fchmod:delay_enter=3000000 '" KAVRENA_SAVE_PROBE "' save " +
+        quoted(shared) + " a";
+    std::thread save([&] { EXPECT_EQ(std::system(command.c_str()), 0); });
+    const auto savesOwnFileIsThere = [&] { return ScratchDirectory::entriesOf(shared).size() > 1; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!savesOwnFileIsThere() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool held = savesOwnFileIsThere();
+    fs::create_hard_link(secret, shared / "swap");
+    fs::rename(shared / "swap", target);
+    save.join();
+    ASSERT_TRUE(held) << "the save was never seen between its look and its copy";
+
+    for (const auto& entry : fs::directory_iterator(shared)) {
+        struct stat file {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &file), 0);
+        if (file.st_uid != kOtherUser)
+            continue;
+        EXPECT_EQ(attribute(entry.path(), "user.secret"), "") << entry.path();
+        EXPECT_EQ(attribute(entry.path(), "system.posix_acl_access"), "") << entry.path();
+    }
+    EXPECT_EQ(readFile(secret), "root's");
+    EXPECT_EQ(attribute(secret, "user.secret"), "root's");
+    EXPECT_THAT(ScratchDirectory::entriesOf(shared), ElementsAre(kTarget));
+}
+
+// Counts the system calls of one save, as strace -c sums them up.
+int systemCallsOfOneSave(const fs::path& folder) {
+    ScratchDirectory traces;
+    const fs::path summary = traces.path() / "summary";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' -f -c -o " +
+                                quoted(summary) + " '" KAVRENA_SAVE_PROBE "' save " +
+                                quoted(folder) + " b >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    std::istringstream lines(readFile(summary));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        if (words.size() >= 4 && words.back() == "total")
+            return std::stoi(words[3]);
+    }
+    return -1;
+}
+
+// A save costs the same in a folder of 100,000 files, or of 100,000 names of the program's
+// temporary form that another user planted, as in an empty one: it never reads the folder.
+TEST(SaveInACrowdedFolder, MakesAsManySystemCallsAsInAnEmptyOne) {
+    constexpr int kCrowd = 100'000;
+    // In memory where there is such a folder: what is counted does not depend on the disk, and
+    // 200,000 files are made there in seconds.
+    const fs::path inMemory = "/dev/shm";
+    const ScratchDirectory scratch(fs::is_directory(inMemory) ? inMemory
+                                                              : fs::temp_directory_path());
+    const fs::path empty = scratch.path() / "empty";
+    const fs::path ofFiles = scratch.path() / "files";
+    const fs::path ofNames = scratch.path() / "planted-names";
+    for (const fs::path& folder : {empty, ofFiles, ofNames}) {
+        fs::create_directory(folder);
+        probe("save " + quoted(folder) + " a");
+    }
+    for (int file = 0; file < kCrowd; ++file) {
+        writeFile(ofFiles / ("photo-" + std::to_string(file) + ".jpg"), "");
+        const fs::path planted =
+            ofNames / temporaryFileName(kTarget, static_cast<std::uint32_t>(file) + 1, 1);
+        writeFile(planted, "");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+        }
+    }
+
+    const int inEmpty = systemCallsOfOneSave(empty);
+    ASSERT_GT(inEmpty, 0) << "strace counted nothing";
+    for (const fs::path& crowded : {ofFiles, ofNames}) {
+        const int calls = systemCallsOfOneSave(crowded);
+        EXPECT_NEAR(calls, inEmpty, 4) << crowded.filename();
+        EXPECT_EQ(readFile(crowded / kTarget), referenceDocuments().b);
+    }
+}
+
 #endif
 
 TEST(TwoProgramsSavingAtOnce, FileIsAlwaysOneWholeDocument) {

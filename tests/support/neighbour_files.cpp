@@ -40,14 +40,20 @@ const std::vector<std::string>& plainFiles() {
     return names;
 }
 
-std::string othersFile() {
-    return ofTheProgramsForm(2'147'483'647u);
+// The saving user's own names, where the Linux program looks for what a killed save left.
+std::string ofTheUsersForm(unsigned slot) {
+    return temporaryFileNameOfUser(kSettingsFileName, ::geteuid(), slot);
 }
-std::string folderOfTheForm() {
-    return ofTheProgramsForm(2'147'483'646u);
+
+// Of each form: another user's file, a folder and a link.
+std::vector<std::string> othersFiles() {
+    return {ofTheProgramsForm(2'147'483'647u), ofTheUsersForm(0)};
 }
-std::string linkOfTheForm() {
-    return ofTheProgramsForm(2'147'483'645u);
+std::vector<std::string> foldersOfTheForm() {
+    return {ofTheProgramsForm(2'147'483'646u), ofTheUsersForm(1)};
+}
+std::vector<std::string> linksOfTheForm() {
+    return {ofTheProgramsForm(2'147'483'645u), ofTheUsersForm(2)};
 }
 const std::string kLinkedFile = "linked file";
 
@@ -60,20 +66,28 @@ bool canGiveFilesAway() {
 void makeNeighbours(const fs::path& folder) {
     for (const std::string& name : plainFiles())
         writeFile(folder / name, name);
-    fs::create_directory(folder / folderOfTheForm());
+    for (const std::string& name : foldersOfTheForm())
+        fs::create_directory(folder / name);
     writeFile(folder / kLinkedFile, kLinkedFile);
-    fs::create_symlink(kLinkedFile, folder / linkOfTheForm());
-    if (canGiveFilesAway()) {
-        writeFile(folder / othersFile(), othersFile());
-        ASSERT_EQ(::chown((folder / othersFile()).c_str(), kOtherUser, kOtherUser), 0);
+    for (const std::string& name : linksOfTheForm())
+        fs::create_symlink(kLinkedFile, folder / name);
+    if (!canGiveFilesAway())
+        return;
+    for (const std::string& name : othersFiles()) {
+        writeFile(folder / name, name);
+        ASSERT_EQ(::chown((folder / name).c_str(), kOtherUser, kOtherUser), 0);
     }
 }
 
 std::vector<std::string> neighbourNames() {
     std::vector<std::string> names = plainFiles();
-    names.insert(names.end(), {folderOfTheForm(), linkOfTheForm(), kLinkedFile});
-    if (canGiveFilesAway())
-        names.push_back(othersFile());
+    for (const auto& more : {foldersOfTheForm(), linksOfTheForm()})
+        names.insert(names.end(), more.begin(), more.end());
+    names.push_back(kLinkedFile);
+    if (canGiveFilesAway()) {
+        const std::vector<std::string> others = othersFiles();
+        names.insert(names.end(), others.begin(), others.end());
+    }
     std::ranges::sort(names);
     return names;
 }
@@ -83,14 +97,18 @@ void expectNeighboursIntact(const fs::path& folder) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name))) << name;
         EXPECT_EQ(readFile(folder / name), name);
     }
-    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / folderOfTheForm())));
-    EXPECT_TRUE(fs::is_symlink(folder / linkOfTheForm()));
+    for (const std::string& name : foldersOfTheForm())
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / name))) << name;
+    for (const std::string& name : linksOfTheForm())
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
     EXPECT_EQ(readFile(folder / kLinkedFile), kLinkedFile);
-    if (canGiveFilesAway()) {
+    if (!canGiveFilesAway())
+        return;
+    for (const std::string& name : othersFiles()) {
         struct stat others {};
-        ASSERT_EQ(::lstat((folder / othersFile()).c_str(), &others), 0) << othersFile();
+        ASSERT_EQ(::lstat((folder / name).c_str(), &others), 0) << name;
         EXPECT_EQ(others.st_uid, kOtherUser);
-        EXPECT_EQ(readFile(folder / othersFile()), othersFile());
+        EXPECT_EQ(readFile(folder / name), name);
     }
 }
 

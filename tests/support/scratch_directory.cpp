@@ -14,11 +14,13 @@
 
 namespace kavrena::testing {
 
-ScratchDirectory::ScratchDirectory() {
+ScratchDirectory::ScratchDirectory()
+    : ScratchDirectory(std::filesystem::temp_directory_path()) {}
+
+ScratchDirectory::ScratchDirectory(const std::filesystem::path& under) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate =
-            std::filesystem::temp_directory_path() / ("kavrena-test-" + std::to_string(random()));
+        const auto candidate = under / ("kavrena-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;

@@ -12,7 +12,8 @@ namespace kavrena::testing {
 
 class ScratchDirectory {
 public:
-    ScratchDirectory();
+    ScratchDirectory(); // in the system's folder for temporary files
+    explicit ScratchDirectory(const std::filesystem::path& under);
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
