@@ -14,11 +14,23 @@
 namespace kavrena {
 namespace {
 
-// The mark of the program's temporary files, given when they are made and taken off the
-// settings file right after the rename, so that every file a killed save leaves carries it. The
-// clean-up removes no file without it. FILE_ATTRIBUTE_TEMPORARY is given too, as Windows keeps
-// such a file in memory where it can; it is not the mark, because Wine does not keep it.
-constexpr DWORD kTemporaryMark = FILE_ATTRIBUTE_HIDDEN;
+// A save's own file is hidden while it is written, so Explorer does not show it. That is no mark
+// the clean-up relies on: Wine makes a file first and gives it its attributes after, so a save
+// killed inside CreateFileW leaves an unhidden one. The file takes the settings file's own
+// attributes before the rename, so the settings file never carries this one, not even for an
+// instant.
+constexpr DWORD kWhileWritten = FILE_ATTRIBUTE_HIDDEN;
+
+// What the settings file keeps of the attributes the user gave the earlier one. A new file has
+// normal attributes.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+DWORD attributesOfTheNewFile(DWORD earlier) {
+    if (earlier == INVALID_FILE_ATTRIBUTES || (earlier & kKeptAttributes) == 0)
+        return FILE_ATTRIBUTE_NORMAL;
+    return earlier & kKeptAttributes;
+}
 
 std::uint64_t randomPart() {
     std::uint64_t random = 0;
@@ -40,9 +52,8 @@ UniqueHandle createTemporaryBeside(const std::wstring& target, std::wstring& tem
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = folderOf(target) +
                     toWide(temporaryFileName(fileName, GetCurrentProcessId(), randomPart()));
-        UniqueHandle file =
-            owned(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              kTemporaryMark | FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        UniqueHandle file = owned(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_NEW, kWhileWritten, nullptr));
         if (file || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
@@ -51,8 +62,7 @@ UniqueHandle createTemporaryBeside(const std::wstring& target, std::wstring& tem
 
 // Windows refuses to rename over a read-only file, but not every implementation of its API does
 // (Wine replaces it): the attribute is checked here, so the file is kept everywhere.
-bool isReadOnly(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+bool isReadOnly(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
@@ -86,10 +96,10 @@ bool isOwnedByThisUser(HANDLE file) {
 }
 
 // A save killed before its rename leaves its temporary file behind. The next save takes away
-// such a file only when it is certainly one: its name has the program's exact form, it carries
-// the mark, it is a plain file with no other name, it belongs to the saving user, and the
-// process that made it has ended. It is looked at and deleted through one handle, so it cannot
-// be swapped for another file between the two.
+// such a file only when it is certainly one: its name has the program's exact form, it is a
+// plain file with no other name, it belongs to the saving user, and the process that made it
+// has ended. It is looked at and deleted through one handle, so it cannot be swapped for another
+// file between the two.
 void removeLeftoverIfOurs(const std::wstring& path) {
     const UniqueHandle file =
         owned(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
@@ -99,8 +109,7 @@ void removeLeftoverIfOurs(const std::wstring& path) {
     if (!file || !GetFileInformationByHandle(file.get(), &information))
         return;
     constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if ((information.dwFileAttributes & kTemporaryMark) != kTemporaryMark ||
-        (information.dwFileAttributes & kNotAPlainFile) != 0 || information.nNumberOfLinks != 1 ||
+    if ((information.dwFileAttributes & kNotAPlainFile) != 0 || information.nNumberOfLinks != 1 ||
         !isOwnedByThisUser(file.get()))
         return;
     FILE_DISPOSITION_INFO disposition{TRUE};
@@ -138,7 +147,8 @@ bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
 
 bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const std::byte> bytes) {
     const std::wstring target = toWide(path);
-    if (isReadOnly(target))
+    const DWORD earlier = GetFileAttributesW(target.c_str());
+    if (isReadOnly(earlier))
         return false;
     removeLeftoversOf(target);
     std::wstring temporary;
@@ -152,14 +162,12 @@ bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const s
     // the earlier file stays as it was, when another program holds that file open without
     // letting it be deleted. ReplaceFileW is no single rename everywhere.
     if (!onDisk || !closed ||
+        !SetFileAttributesW(temporary.c_str(), attributesOfTheNewFile(earlier)) ||
         MoveFileExW(temporary.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         DeleteFileW(temporary.c_str());
         return false;
     }
-    // The settings file has normal attributes. Should this fail, the new file is still whole
-    // in place, hidden until the next save.
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 

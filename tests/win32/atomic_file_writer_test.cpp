@@ -1,7 +1,6 @@
 // The file write on the Windows API, with the faults made for real: a read-only file, a file
 // another handle holds open, a missing directory, a directory in the file's place.
 #include "win32/atomic_file_writer.h"
-#include "win32/unique_handle.h"
 
 #include "model/in_memory_toggle_list.h"
 #include "model/platform_services.h"
@@ -55,9 +54,10 @@ DWORD endedProcess() {
     return process.dwProcessId;
 }
 
-// A save killed before its rename leaves its temporary file, of the program's own form and
-// marked as its own; the next save takes it away, and nothing else: not a file of that form
-// without the mark, nor one of a process still running, nor a person's file of any other name.
+// A save killed before its rename leaves its temporary file, of the program's own form, hidden
+// or not (Wine gives a file its attributes only after making it); the next save takes it away,
+// and nothing else: not a file of that form of a process still running, nor a person's file of
+// any other name.
 TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
     const DWORD ended = endedProcess();
     ASSERT_NE(ended, 0u);
@@ -70,18 +70,18 @@ TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
     const auto leftoverOf = [](DWORD process, std::uint64_t random) {
         return temporaryFileName("WeeWindowListSetting.plist", process, random);
     };
-    const std::string leftover = leftoverOf(ended, 1);
-    writeFile(scratch.path() / leftover, document.substr(0, 100));
-    ASSERT_TRUE(SetFileAttributesW((scratch.path() / leftover).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const std::vector<std::string> leftovers = {leftoverOf(ended, 1), leftoverOf(ended, 2)};
+    writeFile(scratch.path() / leftovers[0], document.substr(0, 100));
+    ASSERT_TRUE(SetFileAttributesW((scratch.path() / leftovers[0]).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    writeFile(scratch.path() / leftovers[1], ""); // as a kill inside Wine's CreateFileW leaves it
     const std::vector<std::string> kept = {
-        leftoverOf(ended, 2),                        // not marked
-        leftoverOf(running.dwProcessId, 3),          // marked, of a running process
+        leftoverOf(running.dwProcessId, 3),          // of a running process
         "WeeWindowListSetting.plist.1-old copy.tmp", // a person's
         "WeeWindowListSetting.plist.bak",
     };
     for (const std::string& name : kept)
         writeFile(scratch.path() / name, name);
-    ASSERT_TRUE(SetFileAttributesW((scratch.path() / kept[1]).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW((scratch.path() / kept[0]).c_str(), FILE_ATTRIBUTE_HIDDEN));
 
     const bool written = writer.writeWholeFile(utf8(target), asBytes(document));
     TerminateProcess(running.hProcess, 9);
@@ -91,35 +91,66 @@ TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
     EXPECT_EQ(readFile(target), document);
     for (const std::string& name : kept)
         EXPECT_EQ(readFile(scratch.path() / name), name);
-    EXPECT_FALSE(fs::exists(scratch.path() / leftover));
-    EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u)
-        << "the settings file keeps the mark";
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(scratch.path() / name)) << name;
 }
 
-// The names in the folder but the empty, unmarked files of the program's temporary form that
-// Wine leaves when a save is killed inside its CreateFileW: Wine makes the file first and gives
-// it its attributes after, so such a file cannot be told from a person's and no save removes
-// it. Windows makes a file and its attributes at once.
-std::vector<std::string> entriesButWinesHalfMadeFiles(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const std::string& name : ScratchDirectory::entriesOf(folder)) {
-        const UniqueHandle file =
-            owned(CreateFileW((folder / name).c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr));
-        BY_HANDLE_FILE_INFORMATION information{};
-        const bool halfMade = processOfTemporaryFile("WeeWindowListSetting.plist", name) && file &&
-                              GetFileInformationByHandle(file.get(), &information) &&
-                              (information.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 &&
-                              information.nFileSizeLow == 0 && information.nFileSizeHigh == 0;
-        if (!halfMade)
-            names.push_back(name);
+bool isHidden(const fs::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
+// Whether the file system keeps that attribute on a file at all: Wine keeps the hidden one, but
+// not "not content indexed", and shows every file it has no attributes for as to be archived.
+bool fileSystemKeeps(const fs::path& folder, DWORD attribute) {
+    const fs::path probe = folder / "attribute probe";
+    writeFile(probe, "");
+    const bool kept = SetFileAttributesW(probe.c_str(), attribute) &&
+                      (GetFileAttributesW(probe.c_str()) & attribute) != 0 &&
+                      SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL) &&
+                      (GetFileAttributesW(probe.c_str()) & attribute) == 0;
+    DeleteFileW(probe.c_str());
+    return kept;
+}
+
+// The attributes a user gives the settings file stay with it; a new one has normal attributes.
+// The save's own file is hidden while it is written, and that never reaches the settings file.
+TEST_F(AtomicWrite, KeepsTheAttributesTheUserGaveTheEarlierFile) {
+    DWORD checked = 0;
+    for (const DWORD attribute :
+         {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED})
+        checked |= fileSystemKeeps(scratch.path(), attribute) ? attribute : 0;
+    ASSERT_NE(checked & FILE_ATTRIBUTE_HIDDEN, 0u) << "the file system keeps no hidden file";
+    const struct {
+        bool earlierFile;
+        DWORD given;
+    } cases[] = {
+        {false, 0},
+        {true, FILE_ATTRIBUTE_NORMAL},
+        {true, FILE_ATTRIBUTE_HIDDEN},
+        {true, FILE_ATTRIBUTE_ARCHIVE},
+        {true, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+        {true, FILE_ATTRIBUTE_NOT_CONTENT_INDEXED},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE("earlier file " + std::to_string(each.earlierFile) + ", attributes " +
+                     std::to_string(each.given));
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(target.c_str());
+        if (each.earlierFile) {
+            writeFile(target, earlier);
+            ASSERT_TRUE(SetFileAttributesW(target.c_str(), each.given));
+        }
+        ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
+        EXPECT_EQ(readFile(target), document);
+        EXPECT_EQ(GetFileAttributesW(target.c_str()) & checked, each.given & checked);
+        EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
     }
-    return names;
 }
 
-// Killed at random moments while it writes, flushes or renames, the saver leaves one whole
-// document, sometimes a temporary file beside it; the next save leaves the document alone.
+// Killed at random moments while it makes its file, writes, flushes or renames, the saver leaves
+// one whole document, never hidden, sometimes a temporary file beside it; the next save leaves
+// the document alone.
 TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
     InMemoryToggleList unticked = defaultRows();
     for (int row = 0; row < unticked.rowCount(); ++row)
@@ -144,13 +175,11 @@ TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
         const std::string file = readFile(target);
         ASSERT_TRUE(file == document || file == documentB)
             << "after kill " << kill << " the file holds " << file.size() << " other bytes";
-        const std::size_t entries = entriesButWinesHalfMadeFiles(scratch.path()).size();
-        killsThatLeftAFile += entries > 1 ? 1 : 0;
-        ASSERT_LE(entries, 2u) << "leftovers of earlier kills stayed";
+        ASSERT_FALSE(isHidden(target)) << "after kill " << kill << " the settings file is hidden";
+        killsThatLeftAFile += scratch.entries().size() > 1 ? 1 : 0;
     }
     ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
-    EXPECT_THAT(entriesButWinesHalfMadeFiles(scratch.path()),
-                ElementsAre("WeeWindowListSetting.plist"));
+    EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
     std::printf("%d kills, %d left a file beside the settings file\n", kKills, killsThatLeftAFile);
 }
 
