@@ -20,10 +20,18 @@ trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log"' EXIT
 
 echo "== the Windows program and its tests, under Wine"
 kavrena_build windows
-ctest --preset windows -j"$jobs"
+# Mostly Wine waiting for windows: it runs while the Linux tests compile.
+windows_log=$(mktemp)
+ctest --preset windows -j"$jobs" >"$windows_log" 2>&1 &
+windows_tests=$!
+trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log" "$windows_log"' EXIT
 
 echo "== tests, and the end-to-end scenarios against both programs"
 kavrena_build tests
+windows_status=0
+wait "$windows_tests" || windows_status=$?
+cat "$windows_log"
+[ "$windows_status" -eq 0 ]
 ctest --preset tests -j"$jobs"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
