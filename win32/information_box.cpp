@@ -66,8 +66,12 @@ void fitTheBoxToItsText(HWND box, HWND text) {
     GetClientRect(box, &client);
     const HWND button = GetDlgItem(box, IDOK);
     if (button != nullptr) {
+        // Centred, within the system's own few pixels (Wine's margins differ by 6 at 96 DPI),
+        // or against the right edge: whichever the margins are nearer to.
         const RECT place = placeInParent(button);
-        const bool centred = std::abs(place.left - (client.right - place.right)) <= 2;
+        const int leftMargin = place.left;
+        const int rightMargin = client.right - place.right;
+        const bool centred = std::abs(leftMargin - rightMargin) < std::min(leftMargin, rightMargin);
         moveBy(button, centred ? dx / 2 : dx, dy);
     }
     SetWindowPos(box, nullptr, boxOuter.left - dx / 2, boxOuter.top - dy / 2, boxWidth + dx,

@@ -151,8 +151,10 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam));
         return 0;
-    case WM_CTLCOLORSTATIC: // the credits: black over the dialog face
-        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+    // The credits: the text colour of the dialog face over that face, black in the default
+    // colours; a fixed black would vanish on the black face of a high-contrast scheme.
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNTEXT));
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_DESTROY: // the last window: the message loop ends

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string_view>
 #include <thread>
@@ -94,6 +95,13 @@ TEST_P(Win32InformationBoxOnThisScreen, ShowsItsWholeTextAndItsButtonInsideTheBo
     EXPECT_TRUE(contains(boxClient, button))
         << "at " << dpi << " DPI the button reaches " << button.right << ", " << button.bottom
         << " of " << boxClient.right << " x " << boxClient.bottom;
+    // Wine centres a box's one button, its margins 6 pixels apart at 96 DPI; a box grown to its
+    // text keeps it so.
+    const int leftMargin = button.left;
+    const int rightMargin = boxClient.right - button.right;
+    EXPECT_LE(std::abs(leftMargin - rightMargin), MulDiv(8, static_cast<int>(dpi), 96))
+        << "at " << dpi << " DPI the button is " << leftMargin << " from the left and "
+        << rightMargin << " from the right";
 }
 
 INSTANTIATE_TEST_SUITE_P(
