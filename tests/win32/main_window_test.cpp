@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cwchar>
 #include <map>
 #include <thread>
@@ -325,6 +326,70 @@ TEST(EnglishWindows, TheBoxDrawsItsChineseTextWhereTheMessageFontDrawsBoxes) {
     reader.join();
     ASSERT_FALSE(drawn.empty()) << "no box appeared";
     EXPECT_NE(drawn, undrawn);
+}
+
+// The colours of a high-contrast scheme while the test runs: a black dialog face with white text,
+// as High Contrast Black has them. The earlier colours come back afterwards.
+class HighContrastBlack {
+public:
+    HighContrastBlack() {
+        for (const int element : kElements)
+            earlier_.push_back(GetSysColor(element));
+        const std::vector<COLORREF> contrast = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0),
+                                                RGB(255, 255, 255)};
+        changed_ = SetSysColors(static_cast<int>(kElements.size()), kElements.data(),
+                                contrast.data()) != 0;
+    }
+    ~HighContrastBlack() {
+        SetSysColors(static_cast<int>(kElements.size()), kElements.data(), earlier_.data());
+    }
+    HighContrastBlack(const HighContrastBlack&) = delete;
+    HighContrastBlack& operator=(const HighContrastBlack&) = delete;
+
+    bool changed() const { return changed_; }
+
+private:
+    static constexpr std::array<int, 4> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW,
+                                                     COLOR_WINDOWTEXT};
+    std::vector<COLORREF> earlier_;
+    bool changed_ = false;
+};
+
+// How many of a control's pixels differ from the dialog face, as the control paints itself.
+int inkOf(HWND control) {
+    RECT area{};
+    GetClientRect(control, &area);
+    const HDC screen = GetDC(nullptr);
+    const HDC context = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(context, bitmap);
+    SendMessageW(control, WM_PRINT, reinterpret_cast<WPARAM>(context),
+                 PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int ink = 0;
+    for (int y = 0; y < area.bottom; ++y) {
+        for (int x = 0; x < area.right; ++x)
+            ink += GetPixel(context, x, y) != face ? 1 : 0;
+    }
+    SelectObject(context, previous);
+    DeleteObject(bitmap);
+    DeleteDC(context);
+    return ink;
+}
+
+// Every control of the window draws its texts in a high-contrast scheme, the credits too: over
+// the black face they are drawn in the face's own text colour.
+TEST(Win32MainWindowInHighContrast, EveryControlDrawsInk) {
+    const HighContrastBlack contrast;
+    ASSERT_TRUE(contrast.changed());
+    RecordingBox box;
+    RecordingWriter writer;
+    MainWindow window{box, writer, {"C:", '\\'}};
+    window.showCentred();
+    processPendingMessages();
+    for (const layout::Control& control : layout::kControls)
+        EXPECT_GT(inkOf(GetDlgItem(window.handle(), control.id)), 0) << control.name;
 }
 
 TEST_F(Win32MainWindow, ListIsOneHeaderlessColumnWithCheckBoxesAndOneSelection) {
