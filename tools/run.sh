@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds Kavrena and starts it. On a machine with no display it starts the program on a
-# virtual one instead and writes the default file through the real button.
+# virtual one instead, writes the default file through the real button and says what the box
+# said: where the file is, or that it could not be written (then it exits with status 1).
+# KAVRENA_PROGRAM names a program built already, to start in place of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
 
 kavrena_ensure_packages "${KAVRENA_PROGRAM_PACKAGES[@]}" "${KAVRENA_FONT_PACKAGES[@]}"
-kavrena_build release
-program="$PWD/build/release/qt/kavrena"
+program=${KAVRENA_PROGRAM:-}
+if [ -z "$program" ]; then
+    kavrena_build release
+    program="$PWD/build/release/qt/kavrena"
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$program"
@@ -25,9 +30,25 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     runtime_dir=$(mktemp -d)
     export XDG_RUNTIME_DIR="$runtime_dir"
 fi
+# Qt works in UTF-8 whatever the locale, and names its windows so; where the shell has no UTF-8
+# locale (started without LANG) the program gets one, as Qt would take it anyway, so that its
+# windows' names read the same to xdotool.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+    export LC_ALL=C.UTF-8
+fi
 "$program" &
 program_pid=$!
-trap 'kill "$program_pid" "$xvfb_pid" 2>/dev/null || true; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT
+# The virtual display is gone before the script ends, so that the next one can take its number.
+stop() {
+    kill "$program_pid" "$xvfb_pid" 2>/dev/null || true
+    local attempt
+    for attempt in $(seq 100); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"
+}
+trap stop EXIT
 
 wait_for_window() { # NAME: prints the id of the visible window with exactly that name
     local attempt
@@ -41,9 +62,10 @@ wait_for_window() { # NAME: prints the id of the visible window with exactly tha
     return 1
 }
 
-# The window's caption, read from the build's generated version header.
-caption=$(sed -n 's/^#define KAVRENA_CAPTION "\(.*\)"$/\1/p' build/release/generated/kavrena_version.h)
-window=$(wait_for_window "${caption//./\\.}")
+# What is at the file's name before the save: a save that succeeds puts a new file there.
+file="$(dirname "$program")/WeeWindowListSetting.plist"
+file_before=$(stat -c '%d %i %Y %Z' "$file" 2>/dev/null || true)
+window=$(wait_for_window 'Kavrena[0-9.]*')
 # The window starts with the focus on 生成plist: Space presses it, as it would for a person.
 xdotool windowfocus --sync "$window" key space
 box=$(wait_for_window '信息')
@@ -52,4 +74,8 @@ sleep 0.3
 xdotool windowfocus --sync "$window" key Escape
 wait "$program_pid" || true
 
-echo "Kavrena wrote $(dirname "$program")/WeeWindowListSetting.plist"
+if [ "$(stat -c '%d %i %Y %Z' "$file" 2>/dev/null || true)" = "$file_before" ]; then
+    echo "Kavrena: 文件生成失败，请联系作者 (the file could not be written: $file)" >&2
+    exit 1
+fi
+echo "Kavrena: 文件生成成功 (the file was written: $file)"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# tools/run.sh as a newcomer meets it on a machine with no display and no locale (LANG unset, as
+# after "su -" or in a bare container): it starts the program on a display of its own, presses
+# 生成plist and says what the box said. Where the file was written: that, where it is, and
+# status 0. Over a read-only earlier file: the failure text, and a status that is not 0.
+#   run_script_test.sh PROGRAM
+set -euo pipefail
+program=$1
+run_script="$(dirname "$0")/../../tools/run.sh"
+folder=$(mktemp -d)
+trap 'chmod -R u+w "$folder"; rm -rf "$folder"' EXIT
+cp "$program" "$folder/kavrena"
+file="$folder/WeeWindowListSetting.plist"
+
+run() {
+    env -u LANG -u LC_ALL -u LANGUAGE -u LC_CTYPE -u DISPLAY -u WAYLAND_DISPLAY \
+        KAVRENA_PROGRAM="$folder/kavrena" bash "$run_script" 2>&1
+}
+fail() {
+    echo "$1"
+    exit 1
+}
+
+said=$(run) || fail "run.sh failed where the file can be written: $said"
+grep -qF "文件生成成功 (the file was written: $file)" <<<"$said" || fail "run.sh said: $said"
+[ -s "$file" ] || fail "no file at $file"
+
+chmod 0444 "$file"
+if said=$(run); then
+    fail "run.sh said success over a read-only file: $said"
+fi
+grep -qF "文件生成失败，请联系作者" <<<"$said" || fail "run.sh said: $said"
+if grep -qF "文件生成成功" <<<"$said"; then
+    fail "run.sh said success as well: $said"
+fi
+echo "run.sh said what the box said, in the POSIX locale"
