@@ -164,6 +164,28 @@ protected:
     ListViewToggleList rows{*window.超级列表框1};
 };
 
+// A platform theme (qt6ct) that gives the application its user's font once the window is up, at
+// 11 and at 14 points: the texts keep the family and come back to the layout's height, and every
+// row and caption stays whole.
+TEST(MainWindowUnderAPlatformTheme, KeepsTheLayoutsFontHeightWhenTheThemeSetsTheFontLater) {
+    RecordingBox box;
+    RecordingWriter writer;
+    QtWindowUnderTest window(box, writer, {"/run", '/'});
+    const QFont before = QApplication::font();
+    for (const int points : {11, 14}) {
+        SCOPED_TRACE(points);
+        QFont themes = before;
+        themes.setFamily(QStringLiteral("DejaVu Serif"));
+        themes.setPointSize(points);
+        QApplication::setFont(themes);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::font().pixelSize(), layout::kFontPixelHeight);
+        EXPECT_EQ(QApplication::font().family(), themes.family());
+        expectEveryRowAndCaptionWhole(window);
+    }
+    QApplication::setFont(before);
+}
+
 TEST_F(MainWindowTest, AsksForACloseButtonAloneAndAFixedSize) {
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
