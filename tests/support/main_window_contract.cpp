@@ -183,12 +183,12 @@ TEST_P(MainWindowContract, MoveButtonsMoveTheSelectedLabelAndGiveTheListTheFocus
     EXPECT_THAT(box.shown, IsEmpty());
 }
 
-TEST_P(MainWindowContract, SeventeenUpsBringTheBottomLabelToTheTopAndTheEighteenthIsRefused) {
+TEST_P(MainWindowContract, UpsToTheTopBringTheBottomLabelThereAndOneMoreIsRefused) {
     const std::vector<std::string> before = labels(rows());
     rows().selectRow(kBottomRow);
     for (int clickCount = 0; clickCount < kBottomRow; ++clickCount)
         window().click(layout::按钮_上移);
-    std::vector<std::string> expected = {"关机"};
+    std::vector<std::string> expected = {before.back()};
     expected.insert(expected.end(), before.begin(), before.end() - 1);
     EXPECT_EQ(labels(rows()), expected);
     EXPECT_THAT(rows().selectedRows(), ElementsAre(0));
@@ -204,7 +204,7 @@ TEST_P(MainWindowContract, TheBottomRowIsRefusedDownAndKeepsItsLabel) {
     rows().selectRow(kBottomRow);
     window().click(layout::按钮_下移);
     EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到底啦！", "提示"}));
-    EXPECT_EQ(rows().text(kBottomRow), "关机");
+    EXPECT_EQ(rows().text(kBottomRow), ToggleCatalogue::entryAt(kRowCount).label);
     EXPECT_THAT(rows().selectedRows(), ElementsAre(kBottomRow));
     EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
 }
@@ -235,13 +235,14 @@ TEST_P(MainWindowContract, GeneratedDocumentFollowsMovedLabelsAndPositionalTicks
         expected.setText(row, kLabelColumn, ToggleCatalogue::entryAt(position).label);
         expected.setTicked(row, ticked);
     };
-    appendCatalogueRow(18, false);
+    appendCatalogueRow(kRowCount, false);
     for (int position = 1; position <= kBottomRow; ++position)
         appendCatalogueRow(position, true);
     EXPECT_EQ(writer.lastBytes, documentOf(expected));
-    EXPECT_TRUE(
-        writer.lastBytes.starts_with(defaultDocument().substr(0, 173) +
-                                     "<dict>\n\t\t<key>Id</key>\n\t\t<string>multi_shutdown"));
+    const std::string firstEntry = "<dict>\n\t\t<key>Id</key>\n\t\t<string>multi_";
+    const std::string header = defaultDocument().substr(0, defaultDocument().find(firstEntry));
+    EXPECT_TRUE(writer.lastBytes.starts_with(
+        header + firstEntry + std::string(ToggleCatalogue::entryAt(kRowCount).key.word()) + "<"));
 }
 
 } // namespace

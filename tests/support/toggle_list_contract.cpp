@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 namespace kavrena::testing {
 namespace {
 
@@ -33,9 +36,12 @@ TEST_P(ToggleListContract, AppendedRowIsEmptyUntickedAndUnselected) {
 
 TEST_P(ToggleListContract, DefaultRowsAreTheCatalogueTickedAndUnselected) {
     fillDefaultRows(list());
-    const char* const expectedLabels[] = {
+    // The eighteen labels pinned as the user sees them: a panel more fails here, and only here.
+    const std::vector<std::string> expectedLabels = {
         "WIFI", "数据", "3G",       "清理",   "手电筒", "亮度",     "GPS",  "蓝牙", "主屏幕",
         "锁屏", "声音", "自动锁定", "方向锁", "飞行",   "图标修复", "注销", "重启", "关机"};
+    ASSERT_EQ(std::ssize(expectedLabels), kRowCount)
+        << "the catalogue's panels changed: pin the new labels here";
     ASSERT_EQ(list().rowCount(), kRowCount);
     for (int row = 0; row < kRowCount; ++row) {
         SCOPED_TRACE(row);
@@ -78,8 +84,8 @@ TEST_P(ToggleListContract, TextIsTheCallersCopyAndKeptWhole) {
 
 TEST_P(ToggleListContract, RowsPastTheEndAreLeftAlone) {
     fillDefaultRows(list());
-    list().setText(18, kLabelColumn, "WIFI");
-    list().setTicked(18, true);
+    list().setText(kRowCount, kLabelColumn, "WIFI");
+    list().setTicked(kRowCount, true);
     EXPECT_EQ(list().rowCount(), kRowCount);
     EXPECT_EQ(list().text(kRowCount), "");
     EXPECT_FALSE(list().isTicked(kRowCount));
