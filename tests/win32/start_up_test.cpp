@@ -47,8 +47,11 @@ std::wstring fileNameOf(HANDLE file) {
     return lowerCase(path.substr(path.find_last_of(L'\\') + 1));
 }
 
-// Every DLL a program loads until its window is shown, those it unloads again included: started
-// under this process as its debugger, which hears of each load. The program is ended after.
+// Every DLL a program loads until its window is shown and for a second after, those it unloads
+// again included: started under this process as its debugger, which hears of each load. The
+// program is ended after. The second after the window shows makes the count the same however
+// fast the machine is: Wine loads some DLLs once a window is mapped (ole32, for drag and drop),
+// which a busy machine lets it do before the window is seen as shown and a quiet one after.
 std::set<std::wstring> dllsLoadedToShowTheWindow(const std::string& program) {
     std::wstring commandLine = onDriveZ(program);
     STARTUPINFOW startup{};
@@ -59,8 +62,13 @@ std::set<std::wstring> dllsLoadedToShowTheWindow(const std::string& program) {
                         &process))
         return {};
     std::set<std::wstring> dlls;
-    const ULONGLONG deadline = GetTickCount64() + 30'000;
-    while (!hasVisibleWindow(process.dwProcessId) && GetTickCount64() < deadline) {
+    ULONGLONG deadline = GetTickCount64() + 30'000;
+    bool shown = false;
+    while (GetTickCount64() < deadline) {
+        if (!shown && hasVisibleWindow(process.dwProcessId)) {
+            shown = true;
+            deadline = GetTickCount64() + 1'000;
+        }
         DEBUG_EVENT event{};
         if (!WaitForDebugEvent(&event, 100))
             continue;
