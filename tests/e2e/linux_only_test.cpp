@@ -117,6 +117,31 @@ TEST_P(KavrenaForOneUser, SavesBesideItselfAsThatUser) {
 INSTANTIATE_TEST_SUITE_P(Ways, KavrenaForOneUser, ::testing::ValuesIn(kWaysOfGettingIt),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The menu entry cmake --install writes starts the program right away, as a desktop starts it
+// (GLib's launcher), though the prefix's bin folder is not on PATH: a per-user install's
+// ~/.local/bin is there only from the next login on Debian.
+TEST(KavrenaInstalled, StartsFromItsMenuEntryWhateverThePath) {
+    ScratchDirectory scratch;
+    const std::filesystem::path prefix = scratch.path() / "a prefix";
+    const auto failed =
+        failureOf("cmake", {"--install", KAVRENA_BUILD_DIRECTORY, "--prefix", text(prefix)});
+    ASSERT_FALSE(failed.has_value()) << *failed;
+
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isRunning());
+    XInput input(display);
+    QProcessEnvironment environment = display.environment();
+    environment.insert("PATH", "/usr/bin:/bin");
+    QProcess launcher;
+    launcher.setProcessEnvironment(environment);
+    launcher.start(QStringLiteral("gio"),
+                   {"launch", text(prefix / "share" / "applications" / "kavrena.desktop")});
+    const auto window = input.waitForWindow(kCaption);
+    launcher.waitForFinished(5'000);
+    runToEnd("pkill", {"-f", text(prefix / "bin" / "kavrena")}, environment);
+    EXPECT_TRUE(window.has_value()) << launcher.readAllStandardError().toStdString();
+}
+
 // Linux allows any bytes in a folder's name. Started through a link from another folder, the
 // program writes beside itself, and never into the folder it was started from.
 TEST(KavrenaInAFolderWhoseNameIsNotUtf8, WritesBesideItselfAndNowhereElse) {

@@ -16,7 +16,7 @@ foreach(path bin/kavrena share/applications/kavrena.desktop share/metainfo/kavre
     endif()
 endforeach()
 file(STRINGS ${PREFIX}/share/applications/kavrena.desktop entry)
-foreach(line "Exec=kavrena" "Icon=kavrena" "Type=Application")
+foreach(line "Exec=\"${PREFIX}/bin/kavrena\"" "Icon=kavrena" "Type=Application")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "kavrena.desktop lacks ${line}")
     endif()
