@@ -1,5 +1,6 @@
 #include "information_box.h"
 
+#include "box_placement.h"
 #include "child_window.h"
 #include "interface_font.h"
 #include "screen_scale.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace kavrena {
 namespace {
@@ -18,6 +20,8 @@ namespace {
 constexpr int kBoxTextId = 0xFFFF;
 
 thread_local HFONT boxTextFont = nullptr;
+// The program's window while its box is open: the box opens on that window's monitor.
+thread_local HWND programWindow = nullptr;
 
 // What the box's text needs in its new font: each line whole where the screen allows, broken at
 // words beyond that, as the text control breaks it.
@@ -78,15 +82,46 @@ void fitTheBoxToItsText(HWND box, HWND text) {
                  boxOuter.bottom - boxOuter.top + dy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::vector<Monitor> monitors() {
+    std::vector<Monitor> found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+            MONITORINFO information{};
+            information.cbSize = sizeof information;
+            if (GetMonitorInfoW(monitor, &information))
+                reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
+                    {information.rcMonitor, information.rcWork,
+                     (information.dwFlags & MONITORINFOF_PRIMARY) != 0});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// With no owner the system centres the box on the primary monitor; it goes to the window's.
+void placeOnTheWindowsMonitor(HWND box) {
+    RECT window{};
+    RECT boxOuter{};
+    if (programWindow == nullptr || !GetWindowRect(programWindow, &window) ||
+        !GetWindowRect(box, &boxOuter))
+        return;
+    const RECT place = placeForBox(
+        monitors(), window, {boxOuter.right - boxOuter.left, boxOuter.bottom - boxOuter.top});
+    SetWindowPos(box, nullptr, place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Once the box has made and placed its controls, before it is shown.
-LRESULT CALLBACK giveTheBoxTextItsFont(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK fitAndPlaceTheBox(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_INITDIALOG && boxTextFont != nullptr) {
+    if (code == HC_ACTION && call->message == WM_INITDIALOG) {
         const HWND text = GetDlgItem(call->hwnd, kBoxTextId);
-        if (text != nullptr) {
+        if (text != nullptr && boxTextFont != nullptr) {
             SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(boxTextFont), TRUE);
             fitTheBoxToItsText(call->hwnd, text);
         }
+        placeOnTheWindowsMonitor(call->hwnd);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -96,28 +131,30 @@ bool messageFontDrawsChinese() {
     return !messageFont || drawsTheWindowsTexts(*messageFont);
 }
 
-// MessageBoxW draws its text in the message font. Where that font draws no Chinese (an English
-// Windows whose fonts link none to it) the text would be empty boxes, so for the length of the
-// box the text takes the window's interface font, as the window's own texts do, and the box
-// grows to hold it. Where the message font draws Chinese the box is the system's, untouched.
-class ChineseBoxText {
+// For the length of the box: it opens on the monitor of the program's window. And MessageBoxW
+// draws its text in the message font: where that font draws no Chinese (an English Windows
+// whose fonts link none to it) the text would be empty boxes, so the text takes the window's
+// interface font, as the window's own texts do, and the box grows to hold it. Where the message
+// font draws Chinese the box's text is the system's, untouched.
+class BoxOfTheWindow {
 public:
-    explicit ChineseBoxText(HWND owner) {
-        if (messageFontDrawsChinese())
-            return;
-        boxTextFont = createInterfaceFont(dpiOfWindow(owner));
-        hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, &giveTheBoxTextItsFont, nullptr,
-                                  GetCurrentThreadId());
+    explicit BoxOfTheWindow(HWND window) {
+        programWindow = window;
+        if (!messageFontDrawsChinese())
+            boxTextFont = createInterfaceFont(dpiOfWindow(window));
+        hook_ =
+            SetWindowsHookExW(WH_CALLWNDPROCRET, &fitAndPlaceTheBox, nullptr, GetCurrentThreadId());
     }
-    ~ChineseBoxText() {
+    ~BoxOfTheWindow() {
         if (hook_ != nullptr)
             UnhookWindowsHookEx(hook_);
         if (boxTextFont != nullptr)
             DeleteObject(boxTextFont);
         boxTextFont = nullptr;
+        programWindow = nullptr;
     }
-    ChineseBoxText(const ChineseBoxText&) = delete;
-    ChineseBoxText& operator=(const ChineseBoxText&) = delete;
+    BoxOfTheWindow(const BoxOfTheWindow&) = delete;
+    BoxOfTheWindow& operator=(const BoxOfTheWindow&) = delete;
 
 private:
     HHOOK hook_ = nullptr;
@@ -128,7 +165,7 @@ private:
 void Win32InformationBox::show(std::string_view text, std::string_view caption) {
     const HWND wasActive = GetActiveWindow();
     {
-        const ChineseBoxText chineseText(wasActive);
+        const BoxOfTheWindow box(wasActive);
         // With no owner, MB_TASKMODAL disables all of this thread's windows until the box
         // closes.
         MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(),
