@@ -1,5 +1,8 @@
 #include "qt/main_window.h"
 
+#include "model/generate_command.h"
+#include "model/row_reordering.h"
+
 #include "qt/panel_list_view.h"
 #include "qt/qt_information_box.h"
 #include "qt/qt_text.h"
@@ -350,9 +353,9 @@ TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
     });
     QTest::keyClick(window.按钮_生成, Qt::Key_Space);
 
-    EXPECT_EQ(seen.text,
-              "文件生成成功\n请将生成的plist文件拷贝至/var/mobile/Library/kBatteryDoctor");
-    EXPECT_EQ(seen.title, "信息");
+    // Shown with LF where the message joins its lines with CR LF.
+    EXPECT_EQ(seen.text, toQString(GenerateCommand::kSuccessMessage).replace("\r\n", "\n"));
+    EXPECT_EQ(seen.title, toQString(GenerateCommand::kCaption));
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
     EXPECT_FALSE(seen.owned);
@@ -381,11 +384,13 @@ TEST(InformationBox, LeavesItsCaptionRoomBesideTheTitleBarIconAndButtons) {
         titleFont.setBold(true);
         const int titleBarHeight =
             open.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &open);
-        neededWidth = QFontMetrics(titleFont).horizontalAdvance("提示") + 11 * titleBarHeight / 2;
+        neededWidth =
+            QFontMetrics(titleFont).horizontalAdvance(toQString(RowReordering::kCaption)) +
+            11 * titleBarHeight / 2;
         width = open.width();
         open.close();
     });
-    box.show("到顶啦！", "提示");
+    box.show(RowReordering::kAtTopMessage, RowReordering::kCaption);
     EXPECT_GE(width, neededWidth);
     EXPECT_GT(neededWidth, 0) << "the box never opened";
 }

@@ -2,6 +2,7 @@
 
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
+#include "model/row_reordering.h"
 #include "support/default_rows.h"
 
 #include <gmock/gmock.h>
@@ -71,8 +72,8 @@ TEST_P(MainWindowContract, SpaceAtOnceWritesTheDefaultDocumentBesideTheProgramAn
     EXPECT_EQ(writer.writes, 1);
     EXPECT_EQ(writer.lastPath, "/运行 目录/WeeWindowListSetting.plist");
     EXPECT_EQ(writer.lastBytes, defaultDocument());
-    EXPECT_THAT(box.shown,
-                ElementsAre(ShownMessage{std::string(GenerateCommand::kSuccessMessage), "信息"}));
+    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{std::string(GenerateCommand::kSuccessMessage),
+                                                    std::string(GenerateCommand::kCaption)}));
 }
 
 TEST_P(MainWindowContract, TabWalksTheButtonsBothWaysAndNeverReachesTheListOrTheLabel) {
@@ -195,7 +196,8 @@ TEST_P(MainWindowContract, UpsToTheTopBringTheBottomLabelThereAndOneMoreIsRefuse
     EXPECT_THAT(box.shown, IsEmpty());
 
     window().click(layout::按钮_上移);
-    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到顶啦！", "提示"}));
+    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{std::string(RowReordering::kAtTopMessage),
+                                                    std::string(RowReordering::kCaption)}));
     EXPECT_EQ(labels(rows()), expected);
     EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
 }
@@ -203,7 +205,8 @@ TEST_P(MainWindowContract, UpsToTheTopBringTheBottomLabelThereAndOneMoreIsRefuse
 TEST_P(MainWindowContract, TheBottomRowIsRefusedDownAndKeepsItsLabel) {
     rows().selectRow(kBottomRow);
     window().click(layout::按钮_下移);
-    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{"到底啦！", "提示"}));
+    EXPECT_THAT(box.shown, ElementsAre(ShownMessage{std::string(RowReordering::kAtBottomMessage),
+                                                    std::string(RowReordering::kCaption)}));
     EXPECT_EQ(rows().text(kBottomRow), ToggleCatalogue::entryAt(kRowCount).label);
     EXPECT_THAT(rows().selectedRows(), ElementsAre(kBottomRow));
     EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);

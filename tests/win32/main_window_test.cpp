@@ -2,6 +2,8 @@
 // click runs. Keys go through the same dialog handling as in the program's message loop.
 #include "win32/main_window.h"
 
+#include "model/generate_command.h"
+
 #include "win32/information_box.h"
 #include "win32/interface_font.h"
 #include "win32/screen_scale.h"
@@ -314,7 +316,7 @@ TEST(EnglishWindows, TheBoxDrawsItsChineseTextWhereTheMessageFontDrawsBoxes) {
     std::vector<COLORREF> drawn;
     std::vector<COLORREF> undrawn;
     std::thread reader([&] {
-        const HWND box = waitForMessageBox(L"信息");
+        const HWND box = waitForMessageBox(toWide(GenerateCommand::kCaption));
         if (box == nullptr)
             return;
         const LOGFONTW font = fontOf(GetDlgItem(box, 0xFFFF)); // the box's text
@@ -322,7 +324,7 @@ TEST(EnglishWindows, TheBoxDrawsItsChineseTextWhereTheMessageFontDrawsBoxes) {
         undrawn = drawnPixels(font, kUndrawable);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    Win32InformationBox().show("文件生成成功", "信息");
+    Win32InformationBox().show(GenerateCommand::kSuccessMessage, GenerateCommand::kCaption);
     reader.join();
     ASSERT_FALSE(drawn.empty()) << "no box appeared";
     EXPECT_NE(drawn, undrawn);
