@@ -95,22 +95,53 @@ bool isOwnedByThisUser(HANDLE file) {
     return same;
 }
 
+// The path the system gives for what the handle holds, links followed.
+std::wstring finalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 // A save killed before its rename leaves its temporary file behind. The next save takes away
 // such a file only when it is certainly one: its name has the program's exact form, it is a
 // plain file with no other name, it belongs to the saving user, and the process that made it
 // has ended. It is looked at and deleted through one handle, so it cannot be swapped for another
-// file between the two.
-void removeLeftoverIfOurs(const std::wstring& path) {
+// file between the two. Wine opens the file a link leads to whatever the flags, and shows a
+// link to a file as a plain file: the handle must hold the file at that very name, in the
+// folder as the system names it.
+void removeLeftoverIfOurs(const std::wstring& folder, const std::wstring& name) {
     const UniqueHandle file =
-        owned(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+        owned(CreateFileW((folder + name).c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const UniqueHandle folderHandle =
+        owned(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!file || !GetFileInformationByHandle(file.get(), &information))
+    if (!file || !folderHandle || !GetFileInformationByHandle(file.get(), &information))
         return;
     constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    std::wstring atTheName = finalPathOf(folderHandle.get());
+    if (!atTheName.empty() && !atTheName.ends_with(L'\\'))
+        atTheName += L'\\'; // a drive's root has its backslash already
+    atTheName += name;
     if ((information.dwFileAttributes & kNotAPlainFile) != 0 || information.nNumberOfLinks != 1 ||
-        !isOwnedByThisUser(file.get()))
+        !samePath(finalPathOf(file.get()), atTheName) || !isOwnedByThisUser(file.get()))
         return;
     FILE_DISPOSITION_INFO disposition{TRUE};
     SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
@@ -127,7 +158,7 @@ void removeLeftoversOf(const std::wstring& target) {
     do {
         const auto process = processOfTemporaryFile(fileName, toUtf8(found.cFileName));
         if (process && !isRunning(*process))
-            removeLeftoverIfOurs(folder + found.cFileName);
+            removeLeftoverIfOurs(folder, found.cFileName);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
