@@ -11,6 +11,7 @@ source tools/lib.sh
 
 kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[@]}"
 jobs=$(kavrena_jobs)
+stage() { echo "== $1 (at ${SECONDS} s)"; }
 
 lint_log=$(mktemp)
 # In a process group of its own, so that an early end takes every clang-tidy with it.
@@ -18,7 +19,7 @@ setsid nice -n 19 bash tools/lint.sh >"$lint_log" 2>&1 &
 lint=$!
 trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log"' EXIT
 
-echo "== the Windows program and its tests, under Wine"
+stage "the Windows program and its tests, under Wine"
 kavrena_build windows
 # Mostly Wine waiting for windows: it runs while the Linux tests compile.
 windows_log=$(mktemp)
@@ -26,7 +27,7 @@ ctest --preset windows -j"$jobs" >"$windows_log" 2>&1 &
 windows_tests=$!
 trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log" "$windows_log"' EXIT
 
-echo "== tests, and the end-to-end scenarios against both programs"
+stage "tests, and the end-to-end scenarios against both programs"
 kavrena_build tests
 windows_status=0
 wait "$windows_tests" || windows_status=$?
@@ -34,20 +35,23 @@ cat "$windows_log"
 [ "$windows_status" -eq 0 ]
 ctest --preset tests -j"$jobs"
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 kavrena_build sanitizers
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The preset leaves out the desktop and window-manager suites: they test what compositors and
-# window managers do with the window, not memory, and already ran in the build above.
 ctest --preset sanitizers -j"$jobs"
+# The end-to-end tests are not built again: those of the build above start the sanitized
+# program. The desktop and window-manager suites test what compositors and window managers do
+# with the window, not memory, and already ran above.
+ctest --preset sanitized-program -j"$jobs"
 
-echo "== the release archives, built twice from two clones and compared byte for byte"
+stage "the release archives, built twice from two clones and compared byte for byte"
 bash tests/release/reproducible.sh
 
-echo "== lint"
+stage "lint"
 lint_status=0
 wait "$lint" || lint_status=$?
 cat "$lint_log"
+stage "done"
 exit "$lint_status"

@@ -1,6 +1,7 @@
 // The Linux program as a screen reader sees it over AT-SPI, on a session bus of its own with
 // accessibility turned on, and what a screen reader's user can do with it: tick, select, move
 // and generate without a mouse, told of each change, the file following.
+#include "linux_program.h"
 #include "accessible_tree.h"
 #include "kavrena_on_x.h"
 
@@ -74,7 +75,7 @@ protected:
             << listener.readAllStandardError().toStdString();
 
         fs::create_directories(runDirectory);
-        fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
+        fs::copy_file(linuxProgram(), runDirectory / "kavrena");
         program.setProcessEnvironment(environment);
         program.start(text(runDirectory / "kavrena"), QStringList{});
         ASSERT_TRUE(input.waitForWindow(kCaption).has_value());

@@ -2,6 +2,7 @@
 // compositor and weston in Wayland sessions, and X11 with GNOME's interface font, a large
 // desktop font or a doubled scale. On each the window holds every control whole and all eighteen
 // rows, 生成plist pressed over AT-SPI writes the exact file, and standard error stays empty.
+#include "linux_program.h"
 #include "accessible_tree.h"
 #include "kavrena_on_x.h"
 
@@ -67,7 +68,7 @@ protected:
         if (desktop.withoutRuntimeDirectory)
             programSession.remove("XDG_RUNTIME_DIR");
         fs::create_directories(runDirectory);
-        fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
+        fs::copy_file(linuxProgram(), runDirectory / "kavrena");
         program.setProcessEnvironment(programSession);
         const QString executable = QString::fromStdString((runDirectory / "kavrena").string());
         if (desktop.withoutWaylandPlugin)

@@ -1,5 +1,6 @@
 // What only the Linux program has: its X window's own geometry, saving as a user who is not
 // root, and the message when there is no display at all.
+#include "linux_program.h"
 #include "kavrena_on_x.h"
 
 #include "support/default_rows.h"
@@ -150,7 +151,7 @@ TEST(KavrenaInAFolderWhoseNameIsNotUtf8, WritesBesideItselfAndNowhereElse) {
     const std::filesystem::path elsewhere = scratch.path() / "elsewhere";
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(elsewhere);
-    std::filesystem::copy_file(KAVRENA_EXECUTABLE, folder / "kavrena");
+    std::filesystem::copy_file(linuxProgram(), folder / "kavrena");
     std::filesystem::create_symlink(folder / "kavrena", elsewhere / "start-kavrena");
 
     VirtualDisplay display;
@@ -181,7 +182,7 @@ TEST(KavrenaInARenamedFolder, WritesBesideItselfNeverIntoTheNewFolderOfTheOldNam
     const std::filesystem::path started = scratch.path() / "kavrena-1.4";
     const std::filesystem::path renamed = scratch.path() / "kavrena-old";
     std::filesystem::create_directories(started);
-    std::filesystem::copy_file(KAVRENA_EXECUTABLE, started / "kavrena");
+    std::filesystem::copy_file(linuxProgram(), started / "kavrena");
 
     VirtualDisplay display;
     ASSERT_TRUE(display.isRunning());
@@ -211,7 +212,7 @@ TEST(KavrenaWithoutDisplay, SaysSoOnStandardErrorAndFails) {
     environment.insert("DISPLAY", ":9999");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KAVRENA_EXECUTABLE), QStringList{});
+    program.start(QString::fromStdString(linuxProgram().string()), QStringList{});
     ASSERT_TRUE(program.waitForFinished(kPatienceMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(program.exitCode(), 0);

@@ -2,6 +2,7 @@
 // stick mounted for everyone: another user puts Qt plugins of every kind beside it, or a qt.conf
 // that names a folder of theirs. Root and an ordinary user start it: the window opens, nothing
 // is said on standard error, and none of the planted code runs.
+#include "linux_program.h"
 #include "kavrena_on_x.h"
 
 #include <QProcess>
@@ -66,7 +67,7 @@ protected:
             fs::create_directories(folder);
             fs::permissions(folder, fs::perms(01777));
         }
-        fs::copy_file(KAVRENA_EXECUTABLE, shared / "kavrena");
+        fs::copy_file(linuxProgram(), shared / "kavrena");
     }
 
     // Every kind in a folder of the planter's, and a qt.conf beside the program naming it as

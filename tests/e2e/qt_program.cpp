@@ -1,4 +1,5 @@
 // The Linux program, each test on a fresh X server of its own.
+#include "linux_program.h"
 #include "program_under_test.h"
 
 namespace kavrena::testing {
@@ -12,7 +13,7 @@ public:
 
     void start(QProcess& process, const fs::path& runDirectory) const override {
         fs::create_directories(runDirectory);
-        fs::copy_file(KAVRENA_EXECUTABLE, runDirectory / "kavrena");
+        fs::copy_file(linuxProgram(), runDirectory / "kavrena");
         process.setProcessEnvironment(display_.environment());
         process.setProgram(QString::fromStdString((runDirectory / "kavrena").string()));
         process.start();
