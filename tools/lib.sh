@@ -18,11 +18,12 @@ KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev
 # two window managers and the requests a user makes of them (openbox, IceWM, wmctrl), an
 # assistive client (a session bus, the AT-SPI bus, Debian's Python bindings for AT-SPI), the
 # desktops' compositors (GNOME's mutter, KDE's KWin with Breeze, weston, Xwayland, Qt's Wayland
-# plugin and GTK platform theme, GNOME's Cantarell font), and the fonts that draw the labels.
+# plugin and GTK platform theme, GNOME's Cantarell font, qt6ct), and the fonts that draw the
+# labels.
 KAVRENA_END_TO_END_PACKAGES=(xvfb xdotool x11-utils openbox icewm wmctrl
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
     mutter weston xwayland kwin-wayland kwin-style-breeze qt6-wayland qt6-gtk-platformtheme
-    fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}")
+    qt6ct fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}")
 # To cross-build the Windows program with mingw-w64 (the -posix compilers give the C++ library
 # its threads), and zip to pack its archive.
 KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -12,6 +12,7 @@
 #       kde       KDE's compositor (KWin) in a Wayland session, with the Xwayland it starts
 # FONT, when given, is the desktop's interface font as GNOME names it ("Cantarell 11"): the
 # session then runs Qt's GTK platform theme, which takes that font, as GNOME's session does.
+# "qt6ct:Cantarell 11" runs qt6ct instead, with that font and its darker colours.
 set -euo pipefail
 action=${1:?usage: desktop-session.sh start|stop DIR ...}
 dir=$(realpath -m "${2:?usage: desktop-session.sh start|stop DIR ...}")
@@ -129,7 +130,16 @@ start() {
     *) echo "desktop-session: no desktop $kind" >&2; return 2 ;;
     esac
     [ "$kind" = x11 ] || echo "XDG_SESSION_TYPE=wayland"
-    if [ -n "$font" ]; then
+    if [[ $font == qt6ct:* ]]; then
+        # qt6ct, as desktops without GNOME or KDE use it: its font at the size given, and its
+        # dark colours. It gives the application that font once the event loop runs.
+        local family=${font#qt6ct:}
+        mkdir -p "$dir/config/qt6ct"
+        printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n[Fonts]\ngeneral="%s,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"\n' \
+            /usr/share/qt6ct/colors/darker.conf "${family/ /,}" >"$dir/config/qt6ct/qt6ct.conf"
+        echo "XDG_CONFIG_HOME=$dir/config"
+        echo "QT_QPA_PLATFORMTHEME=qt6ct"
+    elif [ -n "$font" ]; then
         mkdir -p "$dir/config/gtk-3.0"
         printf '[Settings]\ngtk-font-name=%s\n' "$font" >"$dir/config/gtk-3.0/settings.ini"
         echo "XDG_CONFIG_HOME=$dir/config"

@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         Desktop{"GnomeFontOnX11", "x11", "Cantarell 11", {}},
         Desktop{"LargeDesktopFontOnX11", "x11", "Cantarell 14", {}},
         Desktop{"DoubleScaleOnX11", "x11", "", {"QT_SCALE_FACTOR=2"}},
-        Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true}),
+        Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true},
+        Desktop{"Qt6ctAt11PointsDarkOnX11", "x11", "qt6ct:Cantarell 11", {}},
+        Desktop{"Qt6ctAt14PointsDarkOnX11", "x11", "qt6ct:Cantarell 14", {}}),
     [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
 // GNOME's and KDE's compositors frame the window themselves, through Xwayland, and say what
