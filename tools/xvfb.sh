@@ -8,6 +8,9 @@
 # loses its socket, and its clients find no server there ("could not connect to display"). The
 # lock is held while a server starts, until its display answers, and while it ends.
 set -u
+# Nothing for a caller's standard error, and that stream is not held open for as long as the
+# server runs: a caller may wait for its end.
+exec 2>/dev/null
 lock="${TMPDIR:-/tmp}/kavrena-xvfb-$(id -u).lock"
 take_lock() {
     if exec 9>>"$lock"; then
