@@ -1,9 +1,9 @@
 // The Linux program as a screen reader sees it over AT-SPI, on a session bus of its own with
 // accessibility turned on, and what a screen reader's user can do with it: tick, select, move
 // and generate without a mouse, told of each change, the file following.
-#include "linux_program.h"
 #include "accessible_tree.h"
 #include "kavrena_on_x.h"
+#include "linux_program.h"
 
 #include "support/default_rows.h"
 

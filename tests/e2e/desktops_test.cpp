@@ -2,9 +2,9 @@
 // compositor and weston in Wayland sessions, and X11 with GNOME's interface font, a large
 // desktop font or a doubled scale. On each the window holds every control whole and all eighteen
 // rows, 生成plist pressed over AT-SPI writes the exact file, and standard error stays empty.
-#include "linux_program.h"
 #include "accessible_tree.h"
 #include "kavrena_on_x.h"
+#include "linux_program.h"
 
 #include "support/default_rows.h"
 

@@ -1,7 +1,7 @@
 // What only the Linux program has: its X window's own geometry, saving as a user who is not
 // root, and the message when there is no display at all.
-#include "linux_program.h"
 #include "kavrena_on_x.h"
+#include "linux_program.h"
 
 #include "support/default_rows.h"
 

@@ -2,8 +2,8 @@
 // stick mounted for everyone: another user puts Qt plugins of every kind beside it, or a qt.conf
 // that names a folder of theirs. Root and an ordinary user start it: the window opens, nothing
 // is said on standard error, and none of the planted code runs.
-#include "linux_program.h"
 #include "kavrena_on_x.h"
+#include "linux_program.h"
 
 #include <QProcess>
 
