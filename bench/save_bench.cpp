@@ -27,9 +27,10 @@ std::filesystem::path benchDirectory;
 void crowd(const std::filesystem::path& folder, int files) {
     std::filesystem::create_directories(folder);
     for (int file = 0; file < files; ++file) {
-        std::ofstream(folder / ("photo-" + std::to_string(file) + ".jpg"));
-        std::ofstream(folder / temporaryFileName("WeeWindowListSetting.plist",
-                                                 static_cast<std::uint32_t>(file) + 1, 1));
+        const std::ofstream photo(folder / ("photo-" + std::to_string(file) + ".jpg"));
+        const std::ofstream planted(folder / temporaryFileName("WeeWindowListSetting.plist",
+                                                               static_cast<std::uint32_t>(file) + 1,
+                                                               1));
     }
 }
 
