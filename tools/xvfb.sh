@@ -3,10 +3,11 @@
 # 24 bits) and no TCP, and prints the display's number on standard output once it answers.
 # Runs as long as the server does; end it (SIGTERM) to end the server.
 #
-# A user's servers start and end one at a time: a server that ends takes its socket's name away
-# after it has given up its display number, so one that starts meanwhile and takes that number
-# loses its socket, and its clients find no server there ("could not connect to display"). The
-# lock is held while a server starts, until its display answers, and while it ends.
+# The number is drawn at random from 100 to 999 rather than taken as the lowest free one: a
+# server looking for the lowest free display tries the sockets of those that run, and one that
+# ends gives its number up before its socket's name, so a server started meanwhile with that
+# number could lose its socket and its clients find no server there ("could not connect to
+# display"). A user's servers are also started and ended one at a time.
 set -u
 # Nothing for a caller's standard error, and that stream is not held open for as long as the
 # server runs: a caller may wait for its end.
@@ -18,11 +19,23 @@ take_lock() {
     fi
 }
 take_lock
-exec 8< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp "$@" 2>/dev/null 8<&- 9>&-)
-server=$!
-trap 'take_lock; kill "$server" 2>/dev/null; wait "$server"' EXIT
+server=""
+trap '[ -z "$server" ] || { take_lock; kill "$server" 2>/dev/null; wait "$server"; }' EXIT
 trap 'exit 143' TERM INT HUP
-read -r -t 30 number <&8 || exit 1
-exec 9>&-
-echo "$number"
-wait "$server"
+for _ in $(seq 100); do
+    number=$((RANDOM % 900 + 100))
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    exec 8< <(exec Xvfb ":$number" -displayfd 1 -screen 0 1024x768x24 -nolisten tcp "$@" \
+        2>/dev/null 8<&- 9>&-)
+    server=$!
+    if read -r -t 30 answered <&8 && [ "$answered" = "$number" ]; then
+        exec 9>&-
+        echo "$number"
+        wait "$server"
+        exit
+    fi
+    # Another server took the number first: that one ended, another number is drawn.
+    wait "$server"
+    server=""
+done
+exit 1

@@ -65,7 +65,8 @@ protected:
         program->start(process, runDirectory);
         ASSERT_TRUE(process.waitForStarted(10'000));
         const auto found = input.waitForWindow(kCaption);
-        ASSERT_TRUE(found.has_value()) << "the window did not appear";
+        ASSERT_TRUE(found.has_value())
+            << "the window did not appear: " << process.readAllStandardError().toStdString();
         window = *found;
     }
 
