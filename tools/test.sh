@@ -14,12 +14,10 @@ jobs=$(kavrena_jobs)
 stage() { echo "== $1 (at ${SECONDS} s)"; }
 
 lint_log=$(mktemp)
-# In a process group of its own, so that an early end takes every clang-tidy with it.
-# A session of its own is a scheduling group of its own, which the kernel (with autogroups)
-# gives as much of the processors as the builds whatever its nice value: the group is niced too,
-# from inside the new session.
-setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 bash tools/lint.sh' \
-    >"$lint_log" 2>&1 &
+# In a process group of its own, so that an early end takes every clang-tidy with it. A session
+# of its own is also a scheduling group of its own (the kernel's autogroups), which takes its
+# share of the processors whatever its nice value: lint is done by the time the tests are.
+setsid nice -n 19 bash tools/lint.sh >"$lint_log" 2>&1 &
 lint=$!
 trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log"' EXIT
 
