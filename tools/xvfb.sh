@@ -8,6 +8,11 @@
 # ends gives its number up before its socket's name, so a server started meanwhile with that
 # number could lose its socket and its clients find no server there ("could not connect to
 # display"). A user's servers are also started and ended one at a time.
+#
+# The server never resets: by default it resets whenever its last client leaves, and the tests'
+# short-lived clients (xdotool looking for a window every 50 ms) come and go all the time; a
+# program that connected during a reset found no display ("could not connect to display"), a
+# test in twenty or so on a loaded machine.
 set -u
 # Nothing for a caller's standard error, and that stream is not held open for as long as the
 # server runs: a caller may wait for its end.
@@ -25,7 +30,7 @@ trap 'exit 143' TERM INT HUP
 for _ in $(seq 100); do
     number=$((RANDOM % 900 + 100))
     [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-    exec 8< <(exec Xvfb ":$number" -displayfd 1 -screen 0 1024x768x24 -nolisten tcp "$@" \
+    exec 8< <(exec Xvfb ":$number" -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" \
         2>/dev/null 8<&- 9>&-)
     server=$!
     if read -r -t 30 answered <&8 && [ "$answered" = "$number" ]; then

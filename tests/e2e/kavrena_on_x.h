@@ -65,8 +65,12 @@ protected:
         program->start(process, runDirectory);
         ASSERT_TRUE(process.waitForStarted(10'000));
         const auto found = input.waitForWindow(kCaption);
+        if (!found)
+            process.waitForFinished(2'000); // reads what the program said before it ended
         ASSERT_TRUE(found.has_value())
-            << "the window did not appear: " << process.readAllStandardError().toStdString();
+            << "the window did not appear"
+            << (process.state() == QProcess::NotRunning ? "; the program ended: " : ": ")
+            << process.readAllStandardError().toStdString();
         window = *found;
     }
 
