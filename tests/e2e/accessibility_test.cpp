@@ -31,10 +31,6 @@ namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::Not;
 
-QString text(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 QJsonObject find(const QJsonObject& tree, const QString& role, const QString& name = {}) {
     return findAccessible(tree, role, name);
 }
@@ -55,8 +51,8 @@ class KavrenaForAssistiveTechnology : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(display.isRunning()) << "no X server";
-        ASSERT_EQ(::mkdir(text(runtimeDirectory).toLocal8Bit().constData(), 0700), 0);
-        environment.insert("XDG_RUNTIME_DIR", text(runtimeDirectory));
+        ASSERT_EQ(::mkdir(pathText(runtimeDirectory).toLocal8Bit().constData(), 0700), 0);
+        environment.insert("XDG_RUNTIME_DIR", pathText(runtimeDirectory));
         bus.setProcessEnvironment(environment);
         bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
         QElapsedTimer clock;
@@ -77,7 +73,7 @@ protected:
         fs::create_directories(runDirectory);
         fs::copy_file(linuxProgram(), runDirectory / "kavrena");
         program.setProcessEnvironment(environment);
-        program.start(text(runDirectory / "kavrena"), QStringList{});
+        program.start(pathText(runDirectory / "kavrena"), QStringList{});
         ASSERT_TRUE(input.waitForWindow(kCaption).has_value());
     }
 

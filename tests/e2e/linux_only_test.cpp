@@ -42,10 +42,6 @@ std::optional<std::string> failureOf(const QString& program, const QStringList& 
     return program.toStdString() + ": " + process.readAllStandardError().toStdString();
 }
 
-QString text(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 // The two ways a user gets the program: each lays it out in the user's home, as root would
 // (the test then gives it to the user), and says where the program is.
 struct WayOfGettingIt {
@@ -60,8 +56,8 @@ void PrintTo(const WayOfGettingIt& way, std::ostream* out) {
 const WayOfGettingIt kWaysOfGettingIt[] = {
     {"PerUserInstall",
      [](const std::filesystem::path& home) {
-         const auto failed = failureOf(
-             "cmake", {"--install", KAVRENA_BUILD_DIRECTORY, "--prefix", text(home / ".local")});
+         const auto failed = failureOf("cmake", {"--install", KAVRENA_BUILD_DIRECTORY, "--prefix",
+                                                 pathText(home / ".local")});
          EXPECT_FALSE(failed.has_value()) << *failed;
          return home / ".local" / "bin" / "kavrena";
      }},
@@ -70,11 +66,11 @@ const WayOfGettingIt kWaysOfGettingIt[] = {
          const std::filesystem::path packages = home / "packages";
          std::filesystem::create_directory(packages);
          auto failed = failureOf(
-             "bash", {KAVRENA_RELEASE_ARCHIVE_SCRIPT, KAVRENA_BUILD_DIRECTORY, text(packages)});
+             "bash", {KAVRENA_RELEASE_ARCHIVE_SCRIPT, KAVRENA_BUILD_DIRECTORY, pathText(packages)});
          EXPECT_FALSE(failed.has_value()) << *failed;
          const std::filesystem::path archive =
              packages / ("kavrena-" KAVRENA_RELEASE_VERSION "-linux-x86_64.tar.gz");
-         failed = failureOf("tar", {"-xzf", text(archive), "-C", text(home)});
+         failed = failureOf("tar", {"-xzf", pathText(archive), "-C", pathText(home)});
          EXPECT_FALSE(failed.has_value()) << *failed;
          return home / ("kavrena-" KAVRENA_RELEASE_VERSION "-linux-x86_64") / "kavrena";
      }},
@@ -96,12 +92,12 @@ TEST_P(KavrenaForOneUser, SavesBesideItselfAsThatUser) {
     ASSERT_TRUE(display.isRunning());
     XInput input(display);
     QProcessEnvironment environment = display.environment();
-    environment.insert("HOME", text(home));
+    environment.insert("HOME", pathText(home));
     environment.remove("XDG_RUNTIME_DIR"); // root's
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral("setpriv"),
-                  {"--reuid=65534", "--regid=65534", "--clear-groups", "--", text(executable)});
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", "--", pathText(executable)});
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
     generateOn(input, *window);
@@ -125,7 +121,7 @@ TEST(KavrenaInstalled, StartsFromItsMenuEntryWhateverThePath) {
     ScratchDirectory scratch;
     const std::filesystem::path prefix = scratch.path() / "a prefix";
     const auto failed =
-        failureOf("cmake", {"--install", KAVRENA_BUILD_DIRECTORY, "--prefix", text(prefix)});
+        failureOf("cmake", {"--install", KAVRENA_BUILD_DIRECTORY, "--prefix", pathText(prefix)});
     ASSERT_FALSE(failed.has_value()) << *failed;
 
     VirtualDisplay display;
@@ -136,10 +132,10 @@ TEST(KavrenaInstalled, StartsFromItsMenuEntryWhateverThePath) {
     QProcess launcher;
     launcher.setProcessEnvironment(environment);
     launcher.start(QStringLiteral("gio"),
-                   {"launch", text(prefix / "share" / "applications" / "kavrena.desktop")});
+                   {"launch", pathText(prefix / "share" / "applications" / "kavrena.desktop")});
     const auto window = input.waitForWindow(kCaption);
     launcher.waitForFinished(5'000);
-    runToEnd("pkill", {"-f", text(prefix / "bin" / "kavrena")}, environment);
+    runToEnd("pkill", {"-f", pathText(prefix / "bin" / "kavrena")}, environment);
     EXPECT_TRUE(window.has_value()) << launcher.readAllStandardError().toStdString();
 }
 
@@ -159,8 +155,8 @@ TEST(KavrenaInAFolderWhoseNameIsNotUtf8, WritesBesideItselfAndNowhereElse) {
     XInput input(display);
     QProcess program;
     program.setProcessEnvironment(display.environment());
-    program.setWorkingDirectory(text(elsewhere));
-    program.start(text(elsewhere / "start-kavrena"), QStringList{});
+    program.setWorkingDirectory(pathText(elsewhere));
+    program.start(pathText(elsewhere / "start-kavrena"), QStringList{});
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
     generateOn(input, *window);
@@ -189,7 +185,7 @@ TEST(KavrenaInARenamedFolder, WritesBesideItselfNeverIntoTheNewFolderOfTheOldNam
     XInput input(display);
     QProcess program;
     program.setProcessEnvironment(display.environment());
-    program.start(text(started / "kavrena"), QStringList{});
+    program.start(pathText(started / "kavrena"), QStringList{});
     const auto window = input.waitForWindow(kCaption);
     ASSERT_TRUE(window.has_value()) << program.readAllStandardError().toStdString();
     std::filesystem::rename(started, renamed);

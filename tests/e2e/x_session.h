@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -20,6 +21,11 @@ inline constexpr int kPatienceMs = 30'000;
 // The size of the screens the tests start (tools/xvfb.sh).
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
+
+// A path as a program's argument.
+inline QString pathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 // Runs a program to its end within the time limit: its standard output, trimmed, or nothing
 // when it did not start, ran over, crashed or failed.
