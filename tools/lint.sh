@@ -12,8 +12,19 @@ done
 linux_build=build/lint
 windows_build=build/lint-windows
 jobs=$(kavrena_jobs)
+run_tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
+    xargs -r -P "$jobs" -n 4 clang-tidy -p "$@" --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated' >&2)
+}
+# The path-sensitive analyzer (clang-analyzer-*) follows every branch of every assertion macro
+# in the tests' cases, which took a third of lint's time: the files of cases (*_test.cpp,
+# *_contract.cpp, *_bench.cpp) get every other check; all other code, the tests' helpers
+# included, gets them all.
+test_cases='_(test|contract|bench)\.cpp$'
 tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
-    xargs -P "$jobs" -n 4 clang-tidy -p "$@" --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated' >&2)
+    local files
+    files=$(cat)
+    { grep -v -E "$test_cases" <<<"$files" || true; } | run_tidy "$@"
+    { grep -E "$test_cases" <<<"$files" || true; } | run_tidy "$@" --checks='-clang-analyzer-*'
 }
 
 echo "clang-format (.clang-format) over every C++ file"
