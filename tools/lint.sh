@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
-kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[@]}"
+# The programs the tests run (Xvfb, Wine, the validators…) are named, not looked for, in the
+# lint presets: configuring needs only the compilers and the libraries' headers.
+kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" \
+    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}"
 for preset in lint lint-windows; do
     cmake --preset "$preset" >/dev/null
 done
@@ -18,13 +21,19 @@ run_tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
 # The path-sensitive analyzer (clang-analyzer-*) follows every branch of every assertion macro
 # in the tests' cases, which took a third of lint's time: the files of cases (*_test.cpp,
 # *_contract.cpp, *_bench.cpp) get every other check; all other code, the tests' helpers
-# included, gets them all.
+# included, gets them all. The files of cases are also read in batches, those of a target
+# together, as the test builds compile them (tools/tidy_batches.py): each file read alone parsed
+# and walked GoogleTest's and Qt's headers again.
 test_cases='_(test|contract|bench)\.cpp$'
 tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
-    local files
+    local build=$1 files
+    shift
     files=$(cat)
-    { grep -v -E "$test_cases" <<<"$files" || true; } | run_tidy "$@"
-    { grep -E "$test_cases" <<<"$files" || true; } | run_tidy "$@" --checks='-clang-analyzer-*'
+    { grep -v -E "$test_cases" <<<"$files" || true; } | run_tidy "$build" "$@"
+    # In the build's folder, below the project's .clang-tidy.
+    { grep -E "$test_cases" <<<"$files" || true; } |
+        python3 tools/tidy_batches.py "$build" "$build/tidy-batches" |
+        run_tidy "$build/tidy-batches" "$@" --checks='-clang-analyzer-*'
 }
 
 echo "clang-format (.clang-format) over every C++ file"
