@@ -32,7 +32,10 @@ def copy_configuration(folder, out_dir):
 def main():
     build_dir, out_dir = sys.argv[1], sys.argv[2]
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as database:
-        commands = {os.path.realpath(entry["file"]): entry for entry in json.load(database)}
+        entries = json.load(database)
+    commands = {os.path.realpath(entry["file"]): entry for entry in entries}
+    # A target's files are listed in the order the test builds compile them together.
+    order = {os.path.realpath(entry["file"]): index for index, entry in enumerate(entries)}
 
     groups = {}
     for line in sys.stdin:
@@ -52,6 +55,9 @@ def main():
     for number, ((folder, directory, flags), paths) in enumerate(sorted(groups.items())):
         copy_configuration(folder, out_dir)
         batch = os.path.join(os.path.realpath(out_dir), folder, f"batch_{number}.cpp")
+        # In the opposite order: a file that leans on the includes of a file before it in the
+        # builds' units has no such file before it here, and the other way round.
+        paths.sort(key=order.get, reverse=True)
         with open(batch, "w", encoding="utf-8") as source:
             source.writelines(f'#include "{path}" // NOLINT(bugprone-suspicious-include)\n'
                               for path in paths)
