@@ -51,6 +51,7 @@ def main():
         folder = os.path.relpath(os.path.dirname(path))
         groups.setdefault((folder, entry["directory"], tuple(flags)), []).append(path)
 
+    os.makedirs(out_dir, exist_ok=True)
     batches = []
     for number, ((folder, directory, flags), paths) in enumerate(sorted(groups.items())):
         copy_configuration(folder, out_dir)
