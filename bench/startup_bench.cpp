@@ -76,9 +76,10 @@ Sample measure(xcb_connection_t* connection, const char* program, const std::str
     return {mapped, usage.ru_maxrss};
 }
 
-template <typename Value> Value median(std::vector<Value> values) {
+// The value a share of the samples is at or below: 0.5 the median, 0.25 the first quartile.
+template <typename Value> Value quantile(std::vector<Value> values, double share) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 // One field of every sample.
@@ -140,17 +141,24 @@ int main(int argc, char* argv[]) {
         waitpid(server, nullptr, 0);
     }
 
-    std::printf("%d alternating runs each; medians; ratios to %s\n", runs, programs[1]);
-    std::printf("%-32s %12s %8s %14s %8s\n", "program", "to map (ms)", "ratio", "peak RSS (KiB)",
-                "ratio");
-    const double baseTime = median(column(samples[1], &Sample::milliseconds));
-    const long basePeak = median(column(samples[1], &Sample::peakKib));
+    // Wine's start-ups are bimodal on a busy machine, so a median moves with the share of slow
+    // ones; the first quartile is that of the fast starts when most are fast.
+    std::printf("%d alternating runs each; ratios to %s\n", runs, programs[1]);
+    std::printf("%-44s %11s %6s %11s %6s %10s %6s\n", "program", "median (ms)", "ratio",
+                "1st quart.", "ratio", "peak (KiB)", "ratio");
+    const std::vector<double> baseTimes = column(samples[1], &Sample::milliseconds);
+    const double baseMedian = quantile(baseTimes, 0.5);
+    const double baseQuartile = quantile(baseTimes, 0.25);
+    const long basePeak = quantile(column(samples[1], &Sample::peakKib), 0.5);
     for (std::size_t p = 0; p < programs.size(); ++p) {
         const std::string path = programs[p];
-        const double time = median(column(samples[p], &Sample::milliseconds));
-        const long peak = median(column(samples[p], &Sample::peakKib));
-        std::printf("%-32s %12.1f %8.2f %14ld %8.2f\n", path.substr(path.rfind('/') + 1).c_str(),
-                    time, time / baseTime, peak,
+        const std::vector<double> times = column(samples[p], &Sample::milliseconds);
+        const double median = quantile(times, 0.5);
+        const double quartile = quantile(times, 0.25);
+        const long peak = quantile(column(samples[p], &Sample::peakKib), 0.5);
+        std::printf("%-44s %11.1f %6.2f %11.1f %6.2f %10ld %6.2f\n",
+                    path.substr(path.rfind('/') + 1).c_str(), median, median / baseMedian, quartile,
+                    quartile / baseQuartile, peak,
                     static_cast<double>(peak) / static_cast<double>(basePeak));
     }
     return 0;

@@ -2,7 +2,10 @@
 // icon and manifest and the same five controls, texts and ticks in the system's message font,
 // and nothing more: no stack protector, no scaling, no font choice, no keyboard handling.
 // Built a second time with KAVRENA_ONE_LABEL, it is a bare window beside the floor: the frame
-// and the first line of the credits alone, what a window costs before its controls.
+// and the first line of the credits alone, what a window costs before its controls. Built with
+// KAVRENA_CHINESE_FONT, it is the floor of an English Windows, whose message font draws no
+// Chinese: the same controls in the system's Chinese user-interface font, at the program's
+// height, named outright rather than looked for.
 #include "model/main_window_layout.h"
 #include "model/toggle_catalogue.h"
 
@@ -94,6 +97,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+#ifdef KAVRENA_CHINESE_FONT
+    metrics.lfMessageFont.lfHeight = -layout::kFontPixelHeight;
+    metrics.lfMessageFont.lfWidth = 0;
+    metrics.lfMessageFont.lfCharSet = GB2312_CHARSET;
+    lstrcpynW(metrics.lfMessageFont.lfFaceName, L"Microsoft YaHei UI", LF_FACESIZE);
+#endif
     const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
 #ifdef KAVRENA_ONE_LABEL
     const std::string_view firstLine = layout::kCredits.substr(0, layout::kCredits.find('\r'));
