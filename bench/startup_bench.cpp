@@ -7,10 +7,13 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -28,6 +31,15 @@ struct Sample {
     long peakKib;
 };
 
+// The number the text begins with; nothing when it begins with none.
+std::optional<int> leadingNumber(std::string_view text) {
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || stop == text.data())
+        return std::nullopt;
+    return value;
+}
+
 // Starts Xvfb on a free display (tools/xvfb.sh); its number, or -1.
 int startXvfb(pid_t& server) {
     int pipeEnds[2];
@@ -43,7 +55,7 @@ int startXvfb(pid_t& server) {
     char number[16] = {};
     const ssize_t got = read(pipeEnds[0], number, sizeof number - 1);
     close(pipeEnds[0]);
-    return got > 0 ? std::atoi(number) : -1;
+    return got > 0 ? leadingNumber(number).value_or(-1) : -1;
 }
 
 // Runs the program until the server maps a top-level window of it, then ends it.
@@ -79,7 +91,8 @@ Sample measure(xcb_connection_t* connection, const char* program, const std::str
 // The value a share of the samples is at or below: 0.5 the median, 0.25 the first quartile.
 template <typename Value> Value quantile(std::vector<Value> values, double share) {
     std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5)];
+    return values[static_cast<std::size_t>(
+        std::lround(share * static_cast<double>(values.size() - 1)))];
 }
 
 // One field of every sample.
@@ -96,14 +109,15 @@ std::vector<Value> column(const std::vector<Sample>& samples, Value Sample::*fie
 
 // The first program is measured against the second; any further ones are shown beside them.
 int main(int argc, char* argv[]) {
-    if (argc < 3) {
+    const char* runsSetting = std::getenv("KAVRENA_STARTUP_RUNS");
+    const std::optional<int> runs =
+        runsSetting != nullptr ? leadingNumber(runsSetting) : std::optional<int>(21);
+    if (argc < 3 || !runs || *runs < 1) {
         std::fprintf(stderr,
                      "usage: kavrena_startup_bench PROGRAM BASELINE [OTHER...]\n"
                      "       (KAVRENA_STARTUP_RUNS sets the runs of each, 21 by default)\n");
         return 2;
     }
-    const char* runsSetting = std::getenv("KAVRENA_STARTUP_RUNS");
-    const int runs = runsSetting != nullptr ? std::atoi(runsSetting) : 21;
     char runtimeDirectory[] = "/tmp/kavrena-startup-XXXXXX"; // Qt warns on every start without one
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr && mkdtemp(runtimeDirectory) != nullptr)
         setenv("XDG_RUNTIME_DIR", runtimeDirectory, 1);
@@ -131,7 +145,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::vector<Sample>> samples(programs.size());
     for (const char* program : programs)
         measure(connection, program, display); // warms the file and font caches
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < *runs; ++run) {
         for (std::size_t p = 0; p < programs.size(); ++p)
             samples[p].push_back(measure(connection, programs[p], display));
     }
@@ -143,7 +157,7 @@ int main(int argc, char* argv[]) {
 
     // Wine's start-ups are bimodal on a busy machine, so a median moves with the share of slow
     // ones; the first quartile is that of the fast starts when most are fast.
-    std::printf("%d alternating runs each; ratios to %s\n", runs, programs[1]);
+    std::printf("%d alternating runs each; ratios to %s\n", *runs, programs[1]);
     std::printf("%-44s %11s %6s %11s %6s %10s %6s\n", "program", "median (ms)", "ratio",
                 "1st quart.", "ratio", "peak (KiB)", "ratio");
     const std::vector<double> baseTimes = column(samples[1], &Sample::milliseconds);

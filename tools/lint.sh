@@ -15,8 +15,12 @@ done
 linux_build=build/lint
 windows_build=build/lint-windows
 jobs=$(kavrena_jobs)
+# Debian 12's newest clang-tidy (bookworm-security): unlike its default 14, it no longer walks
+# the system's headers for its checks, which makes a file that includes Qt three to four times
+# faster to read.
+clang_tidy=clang-tidy-22
 run_tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
-    xargs -r -P "$jobs" -n 4 clang-tidy -p "$@" --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated' >&2)
+    xargs -r -P "$jobs" -n 4 "$clang_tidy" -p "$@" --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated' >&2)
 }
 # The path-sensitive analyzer (clang-analyzer-*) follows every branch of every assertion macro
 # in the tests' cases, which took a third of lint's time: the files of cases (*_test.cpp,

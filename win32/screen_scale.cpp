@@ -6,7 +6,7 @@ UINT dpiOfWindow(HWND window) {
     // GetDpiForWindow exists from Windows 10 1607 on; the program still starts on Windows 7.
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow =
-        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
+        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
             GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     if (getDpiForWindow != nullptr) {
         const UINT dpi = getDpiForWindow(window);

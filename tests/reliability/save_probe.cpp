@@ -17,9 +17,10 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -58,10 +59,24 @@ int usage() {
     return 2;
 }
 
-// Drops root for the user named, as an ordinary user's program would run.
+// The whole text as a number; nothing for any other text, so that a mistyped argument is refused
+// rather than read as 0.
+std::optional<int> number(const char* text) {
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end || stop == text)
+        return std::nullopt;
+    return value;
+}
+
+// Drops root for the user numbered, as an ordinary user's program would run.
 bool becomeUser(const char* user) {
-    const auto id = static_cast<uid_t>(std::atoi(user));
-    return ::setgroups(0, nullptr) == 0 && ::setgid(id) == 0 && ::setuid(id) == 0;
+    const std::optional<int> id = number(user);
+    if (!id || *id < 0)
+        return false;
+    const auto uid = static_cast<uid_t>(*id);
+    return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
 }
 
 } // namespace
@@ -79,8 +94,11 @@ int main(int argc, char* argv[]) {
             saveOnce(argv[2], variant, 0, 0, nullptr);
     }
     if (mode == "repeat" && argc == 5) {
+        const std::optional<int> saves = number(argv[2]);
+        if (!saves)
+            return usage();
         int failures = 0;
-        for (int save = std::atoi(argv[2]); save > 0; --save)
+        for (int save = *saves; save > 0; --save)
             failures += saveOnce(argv[3], argv[4][0], 0, 0, nullptr) ? 0 : 1;
         std::printf("%d\n", failures);
         return 0;
@@ -95,8 +113,11 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (mode == "fail" && argc == 6) {
-        const bool succeeded =
-            saveOnce(argv[4], argv[5][0], std::atoi(argv[2]), std::atoi(argv[3]), &calls);
+        const std::optional<int> failingCall = number(argv[2]);
+        const std::optional<int> error = number(argv[3]);
+        if (!failingCall || !error)
+            return usage();
+        const bool succeeded = saveOnce(argv[4], argv[5][0], *failingCall, *error, &calls);
         const bool afterRename = kavrena_faults_struck_after_rename != nullptr &&
                                  kavrena_faults_struck_after_rename() != 0;
         std::printf("%s %d%s\n", succeeded ? "success" : "failure", calls,

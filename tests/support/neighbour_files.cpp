@@ -55,7 +55,7 @@ std::vector<std::string> foldersOfTheForm() {
 std::vector<std::string> linksOfTheForm() {
     return {ofTheProgramsForm(2'147'483'645u), ofTheUsersForm(2)};
 }
-const std::string kLinkedFile = "linked file";
+constexpr const char* kLinkedFile = "linked file";
 
 bool canGiveFilesAway() {
     return ::geteuid() == 0;
@@ -83,7 +83,7 @@ std::vector<std::string> neighbourNames() {
     std::vector<std::string> names = plainFiles();
     for (const auto& more : {foldersOfTheForm(), linksOfTheForm()})
         names.insert(names.end(), more.begin(), more.end());
-    names.push_back(kLinkedFile);
+    names.emplace_back(kLinkedFile);
     if (canGiveFilesAway()) {
         const std::vector<std::string> others = othersFiles();
         names.insert(names.end(), others.begin(), others.end());
