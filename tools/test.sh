@@ -2,8 +2,8 @@
 # Builds both programs and every test and runs them all: the Windows program's tests under
 # Wine; the Linux program's tests and the end-to-end scenarios against both programs; the Linux
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer (but for the desktops and
-# window managers); the release archives built twice; and clang-format, clang-tidy and cppcheck,
-# which run beside all that at the lowest priority, on what the tests leave of the processors.
+# window managers); the release archives built twice, beside the Linux tests; and clang-format,
+# clang-tidy and cppcheck, which run beside all that.
 # Each build is a preset of CMakePresets.json, in build/PRESET.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,21 +13,34 @@ kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[
 jobs=$(kavrena_jobs)
 stage() { echo "== $1 (at ${SECONDS} s)"; }
 
+# Lint, and later the release archives, run beside the tests, each in a process group of its
+# own, so that an early end takes all of it along. A session of its own is also a scheduling
+# group of its own (the kernel's autogroups), which takes its share of the processors whatever
+# its nice value: each is done by the time the tests are.
+background_groups=()
+logs=()
+end_all() {
+    local group
+    for group in "${background_groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+    rm -f "${logs[@]}"
+}
+trap end_all EXIT
+beside() { # LOG COMMAND... : starts the command beside the tests; its group is $!
+    setsid nice -n 19 "${@:2}" >"$1" 2>&1 &
+    background_groups+=("$!")
+}
 lint_log=$(mktemp)
-# In a process group of its own, so that an early end takes every clang-tidy with it. A session
-# of its own is also a scheduling group of its own (the kernel's autogroups), which takes its
-# share of the processors whatever its nice value: lint is done by the time the tests are.
-setsid nice -n 19 bash tools/lint.sh >"$lint_log" 2>&1 &
+logs+=("$lint_log")
+beside "$lint_log" bash tools/lint.sh
 lint=$!
-trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log"' EXIT
 
 stage "the Windows program and its tests, under Wine"
 kavrena_build windows
 # Mostly Wine waiting for windows: it runs while the Linux tests compile.
 windows_log=$(mktemp)
+logs+=("$windows_log")
 ctest --preset windows -j"$jobs" >"$windows_log" 2>&1 &
 windows_tests=$!
-trap 'kill -- "-$lint" 2>/dev/null || true; rm -f "$lint_log" "$windows_log"' EXIT
 
 stage "tests, and the end-to-end scenarios against both programs"
 kavrena_build tests
@@ -35,6 +48,11 @@ windows_status=0
 wait "$windows_tests" || windows_status=$?
 cat "$windows_log"
 [ "$windows_status" -eq 0 ]
+# The end-to-end tests mostly wait on X servers and Wine: the release archives are built meanwhile.
+release_log=$(mktemp)
+logs+=("$release_log")
+beside "$release_log" bash tests/release/reproducible.sh
+release=$!
 ctest --preset tests -j"$jobs"
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -49,7 +67,10 @@ ctest --preset sanitizers -j"$jobs"
 ctest --preset sanitized-program -j"$jobs"
 
 stage "the release archives, built twice from two clones and compared byte for byte"
-bash tests/release/reproducible.sh
+release_status=0
+wait "$release" || release_status=$?
+cat "$release_log"
+[ "$release_status" -eq 0 ]
 
 stage "lint"
 lint_status=0
