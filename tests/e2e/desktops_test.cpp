@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kavrena::testing {
@@ -107,8 +108,12 @@ protected:
         return QString::fromStdString((scratch.path() / "session").string());
     }
 
-    // The program's tree once it shows what is asked for.
-    QJsonObject treeShowing(const QString& role, const QString& name) {
+    // The program's tree once it shows what is asked for, and once `settled` holds of it when
+    // given; the last tree read when the patience runs out.
+    template <typename Settled = bool (*)(const QJsonObject&)>
+    QJsonObject treeShowing(
+        const QString& role, const QString& name,
+        Settled settled = [](const QJsonObject&) { return true; }) {
         QElapsedTimer clock;
         clock.start();
         QJsonObject tree;
@@ -117,7 +122,10 @@ protected:
                 QJsonDocument::fromJson(
                     runAccessibilityClient(session, {"tree", KAVRENA_PRODUCT_NAME}).value_or("{}"))
                     .object();
-        } while (findAccessible(tree, role, name).isEmpty() && clock.elapsed() < kPatienceMs);
+            const QJsonObject shown = findAccessible(tree, role, name);
+            if (!shown.isEmpty() && settled(shown))
+                break;
+        } while (clock.elapsed() < kPatienceMs);
         return tree;
     }
 
@@ -138,8 +146,21 @@ protected:
     void SetUp() override { startOn(GetParam()); }
 };
 
+// Whether the window's list has rows, each wholly in the list.
+bool everyRowWhole(const QJsonObject& window) {
+    const QJsonObject list = findAccessible(window, "list");
+    const QJsonArray rows = list["children"].toArray();
+    return !rows.isEmpty() && std::ranges::all_of(rows, [&](const QJsonValue& row) {
+        return extentsOf(list).contains(extentsOf(row.toObject()));
+    });
+}
+
 TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnStandardError) {
-    const QJsonObject window = findAccessible(treeShowing("frame", kCaption), "frame", kCaption);
+    // A desktop may hand the program its font a moment after the window shows, and the program
+    // then sets its own height again: the rows are read once they have settled, and a window
+    // whose rows stay cut still fails below.
+    const QJsonObject window =
+        findAccessible(treeShowing("frame", kCaption, everyRowWhole), "frame", kCaption);
     ASSERT_FALSE(window.isEmpty()) << "no window captioned " << kCaption.toStdString();
     const QRect client = extentsOf(window);
     const QJsonObject list = findAccessible(window, "list");
