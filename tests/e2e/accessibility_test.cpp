@@ -172,9 +172,12 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     act("check box", "数据", "SetFocus");
     act("push button", toQString(layout::按钮_上移.text), "Press");
 
-    const QJsonObject list = find(
-        treeOnce([](const QJsonObject& read) { return find(read, "check box")["name"] == "数据"; }),
-        "list");
+    // The move and the selection reach the reader as separate events: read once both have.
+    const QJsonObject list =
+        find(treeOnce([](const QJsonObject& read) {
+                 return rowsAsRead(find(read, "list")).value(0) == "数据 - selected";
+             }),
+             "list");
     EXPECT_EQ(rowsAsRead(list).mid(0, 3), (QStringList{"数据 - selected", "WIFI +", "3G +"}));
     EXPECT_THAT(jsonStrings(list["states"]), Contains("focused"));
     // Told as it happens, so that a screen reader reads no stale tick or label.
