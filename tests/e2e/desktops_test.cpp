@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace kavrena::testing {
 namespace {
@@ -110,10 +111,8 @@ protected:
 
     // The program's tree once it shows what is asked for, and once `settled` holds of it when
     // given; the last tree read when the patience runs out.
-    template <typename Settled = bool (*)(const QJsonObject&)>
-    QJsonObject treeShowing(
-        const QString& role, const QString& name,
-        Settled settled = [](const QJsonObject&) { return true; }) {
+    QJsonObject treeShowing(const QString& role, const QString& name,
+                            const std::function<bool(const QJsonObject&)>& settled = {}) {
         QElapsedTimer clock;
         clock.start();
         QJsonObject tree;
@@ -123,7 +122,7 @@ protected:
                     runAccessibilityClient(session, {"tree", KAVRENA_PRODUCT_NAME}).value_or("{}"))
                     .object();
             const QJsonObject shown = findAccessible(tree, role, name);
-            if (!shown.isEmpty() && settled(shown))
+            if (!shown.isEmpty() && (!settled || settled(shown)))
                 break;
         } while (clock.elapsed() < kPatienceMs);
         return tree;
