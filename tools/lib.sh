@@ -44,15 +44,20 @@ KAVRENA_TEST_PACKAGES=("${KAVRENA_END_TO_END_PACKAGES[@]}" "${KAVRENA_WINDOWS_TE
     "${KAVRENA_ASSET_VALIDATION_PACKAGES[@]}" "${KAVRENA_BENCHMARK_PACKAGES[@]}"
     "${KAVRENA_LINT_PACKAGES[@]}")
 
-# Installs those of the named packages that are missing: as root directly, else with sudo.
-kavrena_ensure_packages() {
-    local missing=()
+# Those of the named packages that are not installed, one a line.
+kavrena_missing_packages() {
     local package
     for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$package")
+            echo "$package"
         fi
     done
+}
+
+# Installs those of the named packages that are missing: as root directly, else with sudo.
+kavrena_ensure_packages() {
+    local missing
+    mapfile -t missing < <(kavrena_missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local as_root=()

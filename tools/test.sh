@@ -9,9 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
 
-kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_TEST_PACKAGES[@]}"
-jobs=$(kavrena_jobs)
 stage() { echo "== $1 (at ${SECONDS} s)"; }
+# A fresh machine takes about three minutes to install the packages, most of it one processor
+# unpacking: what the builds and lint need comes first, and what only the tests run (Wine, the
+# desktops, the X servers, the validators) is installed beside the Windows build and lint.
+stage "packages"
+kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" \
+    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}"
+jobs=$(kavrena_jobs)
 
 # Lint, and later the release archives, run beside the tests, each in a process group of its
 # own, so that an early end takes all of it along. A session of its own is also a scheduling
@@ -19,8 +24,11 @@ stage() { echo "== $1 (at ${SECONDS} s)"; }
 # its nice value: each is done by the time the tests are.
 background_groups=()
 logs=()
+installer=
 end_all() {
     local group
+    # An interrupted dpkg leaves the machine to be mended by hand: the install is waited for.
+    [ -z "$installer" ] || wait "$installer" || true
     for group in "${background_groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
     rm -f "${logs[@]}"
 }
@@ -34,8 +42,22 @@ logs+=("$lint_log")
 beside "$lint_log" bash tools/lint.sh
 lint=$!
 
+installer_log=$(mktemp)
+logs+=("$installer_log")
+if [ "$(id -u)" -ne 0 ] && [ -n "$(kavrena_missing_packages "${KAVRENA_TEST_PACKAGES[@]}")" ] &&
+    command -v sudo >/dev/null; then
+    sudo -v # now, while somebody can answer: the install beside has no input
+fi
+kavrena_ensure_packages "${KAVRENA_TEST_PACKAGES[@]}" >"$installer_log" 2>&1 &
+installer=$!
+
 stage "the Windows program and its tests, under Wine"
 kavrena_build windows
+installer_status=0
+wait "$installer" || installer_status=$?
+installer=
+cat "$installer_log"
+[ "$installer_status" -eq 0 ]
 # Mostly Wine waiting for windows: it runs while the Linux tests compile.
 windows_log=$(mktemp)
 logs+=("$windows_log")
