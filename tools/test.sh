@@ -12,16 +12,19 @@ source tools/lib.sh
 stage() { echo "== $1 (at ${SECONDS} s)"; }
 # A fresh machine takes about three minutes to install the packages, most of it one processor
 # unpacking: what the builds and lint need comes first, and what only the tests run (Wine, the
-# desktops, the X servers, the validators) is installed beside the Windows build and lint.
+# desktops, the X servers, the validators) is installed beside the Windows build.
 stage "packages"
-kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" \
-    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}"
+first=("${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}"
+    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}")
+# sudo cannot ask for a password in the background: without root, all of them come first.
+[ "$(id -u)" -eq 0 ] || first+=("${KAVRENA_TEST_PACKAGES[@]}")
+kavrena_ensure_packages "${first[@]}"
 jobs=$(kavrena_jobs)
 
-# Lint, and later the release archives, run beside the tests, each in a process group of its
-# own, so that an early end takes all of it along. A session of its own is also a scheduling
-# group of its own (the kernel's autogroups), which takes its share of the processors whatever
-# its nice value: each is done by the time the tests are.
+# Lint and the release archives run beside the tests, each in a process group of its own, so
+# that an early end takes all of it along. A session of its own is also a scheduling group of
+# its own (the kernel's autogroups), which takes its share of the processors whatever its nice
+# value: each is done by the time the tests are.
 background_groups=()
 logs=()
 installer=
@@ -37,18 +40,13 @@ beside() { # LOG COMMAND... : starts the command beside the tests; its group is 
     setsid nice -n 19 "${@:2}" >"$1" 2>&1 &
     background_groups+=("$!")
 }
-lint_log=$(mktemp)
-logs+=("$lint_log")
-beside "$lint_log" bash tools/lint.sh
-lint=$!
 
+# The rest of the packages, in a session of its own: a scheduling group whose share of the
+# processors the Windows build's compilers cannot take. The tests wait for it.
 installer_log=$(mktemp)
 logs+=("$installer_log")
-if [ "$(id -u)" -ne 0 ] && [ -n "$(kavrena_missing_packages "${KAVRENA_TEST_PACKAGES[@]}")" ] &&
-    command -v sudo >/dev/null; then
-    sudo -v # now, while somebody can answer: the install beside has no input
-fi
-kavrena_ensure_packages "${KAVRENA_TEST_PACKAGES[@]}" >"$installer_log" 2>&1 &
+setsid bash -c 'source tools/lib.sh && kavrena_ensure_packages "$@"' _ \
+    "${KAVRENA_TEST_PACKAGES[@]}" >"$installer_log" 2>&1 &
 installer=$!
 
 stage "the Windows program and its tests, under Wine"
@@ -58,6 +56,12 @@ wait "$installer" || installer_status=$?
 installer=
 cat "$installer_log"
 [ "$installer_status" -eq 0 ]
+# Lint only now: until the install is done, it would have taken a third of the processors from
+# what everything after waits for.
+lint_log=$(mktemp)
+logs+=("$lint_log")
+beside "$lint_log" bash tools/lint.sh
+lint=$!
 # Mostly Wine waiting for windows: it runs while the Linux tests compile.
 windows_log=$(mktemp)
 logs+=("$windows_log")
