@@ -51,17 +51,17 @@ installer=$!
 
 stage "the Windows program and its tests, under Wine"
 kavrena_build windows
+# Lint only now, while the install ends: beside the compilers it would have taken a third of
+# the processors from the install, which everything after waits for.
+lint_log=$(mktemp)
+logs+=("$lint_log")
+beside "$lint_log" bash tools/lint.sh
+lint=$!
 installer_status=0
 wait "$installer" || installer_status=$?
 installer=
 cat "$installer_log"
 [ "$installer_status" -eq 0 ]
-# Lint only now: until the install is done, it would have taken a third of the processors from
-# what everything after waits for.
-lint_log=$(mktemp)
-logs+=("$lint_log")
-beside "$lint_log" bash tools/lint.sh
-lint=$!
 # Mostly Wine waiting for windows: it runs while the Linux tests compile.
 windows_log=$(mktemp)
 logs+=("$windows_log")
