@@ -39,6 +39,9 @@ KAVRENA_ASSET_VALIDATION_PACKAGES=(desktop-file-utils appstream devscripts)
 KAVRENA_BENCHMARK_PACKAGES=(libbenchmark-dev)
 # tools/lint.sh (python3 reads the compile commands, tools/tidy_batches.py).
 KAVRENA_LINT_PACKAGES=(clang-tidy-22 clang-format cppcheck python3)
+# What tools/lint.sh needs: the builds it configures, and the linters.
+KAVRENA_LINT_RUN_PACKAGES=("${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}"
+    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}")
 # Every tier: what tools/test.sh runs.
 KAVRENA_TEST_PACKAGES=("${KAVRENA_END_TO_END_PACKAGES[@]}" "${KAVRENA_WINDOWS_TEST_PACKAGES[@]}"
     "${KAVRENA_ASSET_VALIDATION_PACKAGES[@]}" "${KAVRENA_BENCHMARK_PACKAGES[@]}"

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 source tools/lib.sh
 # The programs the tests run (Xvfb, Wine, the validators…) are named, not looked for, in the
 # lint presets: configuring needs only the compilers and the libraries' headers.
-kavrena_ensure_packages "${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" \
-    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}"
+kavrena_ensure_packages "${KAVRENA_LINT_RUN_PACKAGES[@]}"
 for preset in lint lint-windows; do
     cmake --preset "$preset" >/dev/null
 done

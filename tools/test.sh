@@ -14,8 +14,7 @@ stage() { echo "== $1 (at ${SECONDS} s)"; }
 # unpacking: what the builds and lint need comes first, and what only the tests run (Wine, the
 # desktops, the X servers, the validators) is installed beside the Windows build.
 stage "packages"
-first=("${KAVRENA_BUILD_PACKAGES[@]}" "${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}"
-    "${KAVRENA_BENCHMARK_PACKAGES[@]}" "${KAVRENA_LINT_PACKAGES[@]}")
+first=("${KAVRENA_LINT_RUN_PACKAGES[@]}")
 # sudo cannot ask for a password in the background: without root, all of them come first.
 [ "$(id -u)" -eq 0 ] || first+=("${KAVRENA_TEST_PACKAGES[@]}")
 kavrena_ensure_packages "${first[@]}"
@@ -40,6 +39,12 @@ beside() { # LOG COMMAND... : starts the command beside the tests; its group is 
     setsid nice -n 19 "${@:2}" >"$1" 2>&1 &
     background_groups+=("$!")
 }
+finish() { # PID LOG : waits for a job started beside, prints its output; its status is the job's
+    local status=0
+    wait "$1" || status=$?
+    cat "$2"
+    return "$status"
+}
 
 # The rest of the packages, in a session of its own: a scheduling group whose share of the
 # processors the Windows build's compilers cannot take. The tests wait for it.
@@ -57,11 +62,8 @@ lint_log=$(mktemp)
 logs+=("$lint_log")
 beside "$lint_log" bash tools/lint.sh
 lint=$!
-installer_status=0
-wait "$installer" || installer_status=$?
+finish "$installer" "$installer_log"
 installer=
-cat "$installer_log"
-[ "$installer_status" -eq 0 ]
 # Mostly Wine waiting for windows: it runs while the Linux tests compile.
 windows_log=$(mktemp)
 logs+=("$windows_log")
@@ -70,10 +72,7 @@ windows_tests=$!
 
 stage "tests, and the end-to-end scenarios against both programs"
 kavrena_build tests
-windows_status=0
-wait "$windows_tests" || windows_status=$?
-cat "$windows_log"
-[ "$windows_status" -eq 0 ]
+finish "$windows_tests" "$windows_log"
 # The end-to-end tests mostly wait on X servers and Wine: the release archives are built meanwhile.
 release_log=$(mktemp)
 logs+=("$release_log")
@@ -93,14 +92,10 @@ ctest --preset sanitizers -j"$jobs"
 ctest --preset sanitized-program -j"$jobs"
 
 stage "the release archives, built twice from two clones and compared byte for byte"
-release_status=0
-wait "$release" || release_status=$?
-cat "$release_log"
-[ "$release_status" -eq 0 ]
+finish "$release" "$release_log"
 
 stage "lint"
 lint_status=0
-wait "$lint" || lint_status=$?
-cat "$lint_log"
+finish "$lint" "$lint_log" || lint_status=$?
 stage "done"
 exit "$lint_status"
