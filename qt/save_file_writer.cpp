@@ -35,18 +35,45 @@ bool lockWithin(int folder, std::chrono::milliseconds patience) {
     }
 }
 
+bool isSameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name in the folder holds the file open at the descriptor.
+bool nameHolds(int directory, const std::string& name, int file) {
+    struct stat atName {};
+    struct stat opened {};
+    return ::fstatat(directory, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(file, &opened) == 0 && isSameFile(atName, opened);
+}
+
 // A save killed before its rename leaves its file at one of the user's own names. The next save
 // looks at those few names alone, never at the rest of the folder, and takes away only what is
-// certainly such a leftover: a plain file with no other name that belongs to the saving user.
-// Called with the folder's lock held, so no other save of this folder is between making its
-// file and renaming it.
+// certainly such a leftover: a plain file with no other name that belongs to the saving user
+// and whose lock it can take. Every save holds the lock of its own file from making it to the
+// rename, whether or not it got the folder's lock, so a file that is locked is being written.
+// Once locked, the file is looked up at its name again: its save may have renamed it and
+// ended meanwhile, and another save may have made a new file under that name.
 void removeLeftoversOf(const std::string& fileName, int directory) {
     for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot) {
         const std::string name = temporaryFileNameOfUser(fileName, ::geteuid(), slot);
-        struct stat file {};
-        if (::fstatat(directory, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid())
-            ::unlinkat(directory, name.c_str(), 0);
+        struct stat atName {};
+        if (::fstatat(directory, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(atName.st_mode) || atName.st_uid != ::geteuid())
+            continue;
+        // Opened only to be locked; a file its owner may not read is opened for writing, which
+        // changes nothing without O_TRUNC.
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        FileDescriptor leftover(::openat(directory, name.c_str(), O_RDONLY | kFlags));
+        if (!leftover.isOpen() && errno == EACCES)
+            leftover = FileDescriptor(::openat(directory, name.c_str(), O_WRONLY | kFlags));
+        struct stat opened {};
+        if (!leftover.isOpen() || ::flock(leftover.get(), LOCK_EX | LOCK_NB) != 0 ||
+            ::fstat(leftover.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_nlink != 1 || opened.st_uid != ::geteuid() ||
+            !nameHolds(directory, name, leftover.get()))
+            continue;
+        ::unlinkat(directory, name.c_str(), 0);
     }
 }
 
@@ -78,7 +105,7 @@ public:
                 return;
         }
     }
-    // A save that failed takes its own file away, and nothing else.
+    // A save that failed takes its own file away, and nothing else; the lock goes only after.
     ~TemporaryFile() {
         if (file_.isOpen() && !renamed_)
             ::unlinkat(directory_, name_.c_str(), 0);
@@ -109,11 +136,23 @@ public:
     bool close() { return file_.close(); }
 
 private:
+    // The file is locked as soon as it is made. A clean-up may have found it in the instant
+    // between and holds its lock, or has taken it away already (it has no name left): it is
+    // then left to that clean-up. Where the file system has no locks, no clean-up takes any file.
     bool create(std::string name) {
         name_ = std::move(name);
         file_ = FileDescriptor(::openat(
             directory_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        return file_.isOpen();
+        if (!file_.isOpen())
+            return false;
+        const bool heldByACleanUp =
+            ::flock(file_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct stat made {};
+        if (!heldByACleanUp && (::fstat(file_.get(), &made) != 0 || made.st_nlink > 0))
+            return true;
+        file_.close();
+        errno = EEXIST;
+        return false;
     }
 
     int directory_;
@@ -136,8 +175,7 @@ bool nameStillHolds(const SaveTarget& target) {
     struct stat now {};
     if (::fstatat(target.directory.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT && !target.existing;
-    return target.existing && now.st_dev == target.existing->status.st_dev &&
-           now.st_ino == target.existing->status.st_ino;
+    return target.existing && isSameFile(now, target.existing->status);
 }
 
 bool saveInto(SaveTarget& target, std::span<const std::byte> bytes) {
@@ -145,11 +183,11 @@ bool saveInto(SaveTarget& target, std::span<const std::byte> bytes) {
     // Read access lets the save lock and sync the folder; a folder the user may write but not
     // read (mode 0300) gets neither, and its file system is synced instead.
     FileDescriptor listing(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.isOpen() && lockWithin(listing.get(), SaveFileWriter::kLockPatience)) {
-        removeLeftoversOf(target.name, directory);
-        if (!lookAgainAtEarlierFile(target))
-            return false;
-    }
+    if (listing.isOpen() && lockWithin(listing.get(), SaveFileWriter::kLockPatience) &&
+        !lookAgainAtEarlierFile(target))
+        return false;
+    // Safe with or without the folder's lock: it takes only files that no save holds.
+    removeLeftoversOf(target.name, directory);
     if (target.existing && !isReplaceable(target.existing->status))
         return false;
 

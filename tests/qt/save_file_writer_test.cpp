@@ -233,6 +233,27 @@ TEST_F(SaveFileWriterOnDisk, TheUsersOwnLinkIsFollowedIntoItsFolder) {
     EXPECT_THAT(ScratchDirectory::entriesOf(phone), ElementsAre("real.plist"));
 }
 
+// A file at one of the user's own names is a leftover only when no save holds its lock: the file
+// of a save still writing (locked here as a save locks its own) is kept; dead ones go, one that
+// its owner may only write included.
+TEST_F(SaveFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
+    const fs::path live = scratch.path() / leftoverName("WeeWindowListSetting.plist", 0);
+    writeFile(live, "being written");
+    for (const unsigned slot : {1u, 2u})
+        writeFile(scratch.path() / leftoverName("WeeWindowListSetting.plist", slot), "left over");
+    fs::permissions(scratch.path() / leftoverName("WeeWindowListSetting.plist", 2),
+                    fs::perms::owner_write);
+    const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_TRUE(write(document));
+    ::close(held);
+    EXPECT_EQ(readFile(target), document);
+    EXPECT_EQ(readFile(live), "being written");
+    EXPECT_THAT(scratch.entries(),
+                ElementsAre(live.filename().string(), "WeeWindowListSetting.plist"));
+}
+
 // Root saving into a sticky folder that anyone may write, like /tmp, where another user planted
 // the names: nothing outside the folder is written or created, and the other user's file of the
 // program's own temporary form is kept.

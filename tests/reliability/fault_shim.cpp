@@ -17,6 +17,8 @@ std::atomic<bool> armed{false};
 std::atomic<int> calls{0};
 int failingCall = 0;
 int injectedError = 0;
+std::atomic<bool> choppy{false};
+std::atomic<int> writes{0};
 std::atomic<bool> renamed{false};
 std::atomic<bool> failedAfterRename{false};
 
@@ -81,6 +83,26 @@ int kavrena_faults_struck_after_rename() {
     return failedAfterRename.load() ? 1 : 0;
 }
 
+void kavrena_faults_chop_writes(int on) {
+    writes = 0;
+    choppy = on != 0;
+}
+
+// As a healthy system may answer: every other write is interrupted by a signal before it stores
+// anything, and the rest store half of what they are given.
+ssize_t write(int fd, const void* data, size_t size) {
+    if (injectFault())
+        return -1;
+    static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (!choppy.load() || size < 2)
+        return next(fd, data, size);
+    if (++writes % 2 == 1) {
+        errno = EINTR;
+        return -1;
+    }
+    return next(fd, data, size / 2);
+}
+
 // The four open calls read the mode that only a call which may create a file passes, and all
 // go on as openat.
 #define KAVRENA_MODE_ARGUMENT(mode, flags)                                                         \
@@ -120,7 +142,6 @@ int openat64(int directory, const char* path, int flags, ...) {
         static const auto next = real<result(*) parameters>(#name);                                \
         return next arguments;                                                                     \
     }
-KAVRENA_PASS_THROUGH(ssize_t, write, (int fd, const void* data, size_t size), (fd, data, size))
 KAVRENA_PASS_THROUGH(ssize_t, pwrite64, (int fd, const void* data, size_t size, off64_t at),
                      (fd, data, size, at))
 KAVRENA_PASS_THROUGH(off64_t, lseek64, (int fd, off64_t offset, int whence), (fd, offset, whence))

@@ -4,6 +4,7 @@
 //   kavrena_save_probe count DIR a|b   the same, and prints how many file-system calls it made
 //   kavrena_save_probe fail N ERRNO DIR a|b   the same, with the N-th call failing
 //   kavrena_save_probe repeat N DIR a|b       N saves; prints how many reported failure
+//   kavrena_save_probe choppy DIR a|b  the same, each write interrupted or short in turn
 //   kavrena_save_probe loop DIR        saves a and b in turn until it is killed
 //   kavrena_save_probe as UID …         any of these as that user (and group), started by root
 // "fail" prints "after-rename" too when the failed call came after the save's rename.
@@ -54,8 +55,9 @@ bool saveOnce(const std::string& directory, char variant, int failAt, int error,
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: kavrena_save_probe save|count DIR a|b | fail N ERRNO DIR a|b | "
-                         "repeat N DIR a|b | loop DIR\n");
+    std::fprintf(stderr,
+                 "usage: kavrena_save_probe save|count|choppy DIR a|b | fail N ERRNO DIR a|b | "
+                 "repeat N DIR a|b | loop DIR\n");
     return 2;
 }
 
@@ -104,6 +106,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     int calls = -1;
+    if (mode == "choppy" && argc == 4 && kavrena_faults_chop_writes != nullptr) {
+        kavrena_faults_chop_writes(1);
+        const bool succeeded = saveOnce(argv[2], argv[3][0], 0, 0, nullptr);
+        kavrena_faults_chop_writes(0);
+        std::printf("%s\n", succeeded ? "success" : "failure");
+        return 0;
+    }
     if ((mode == "save" || mode == "count") && argc == 4) {
         const bool succeeded = saveOnce(argv[2], argv[3][0], 0, 0, &calls);
         std::printf("%s", succeeded ? "success" : "failure");

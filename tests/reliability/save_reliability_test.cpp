@@ -14,12 +14,16 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -34,13 +38,8 @@ using ::testing::ElementsAre;
 
 const std::string kTarget = "WeeWindowListSetting.plist";
 
-// Runs the save probe and gives what it printed, trimmed.
-std::string probe(const std::string& arguments, bool withFaultShim = false) {
-    std::string command;
-    if (withFaultShim)
-        // Under AddressSanitizer the shim comes before its runtime, which it then tolerates.
-        command = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" KAVRENA_FAULT_SHIM "' ";
-    command += "'" KAVRENA_SAVE_PROBE "' " + arguments;
+// Runs the command and gives what it printed, trimmed.
+std::string outputOf(const std::string& command) {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
@@ -51,6 +50,15 @@ std::string probe(const std::string& arguments, bool withFaultShim = false) {
     while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
         output.pop_back();
     return output;
+}
+
+// Runs the save probe and gives what it printed, trimmed.
+std::string probe(const std::string& arguments, bool withFaultShim = false) {
+    std::string command;
+    if (withFaultShim)
+        // Under AddressSanitizer the shim comes before its runtime, which it then tolerates.
+        command = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" KAVRENA_FAULT_SHIM "' ";
+    return outputOf(command + "'" KAVRENA_SAVE_PROBE "' " + arguments);
 }
 
 std::string quoted(const fs::path& path) {
@@ -128,6 +136,16 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryFailurePointOfASave,
                                     (info.param.earlierFile ? "OverEarlierFile"
                                                             : "IntoEmptyDirectory");
                          });
+
+// A healthy system may store a write in parts, or interrupt it before it stores anything: the
+// save writes on until the whole document is there, and says so.
+TEST(SaveWithInterruptedAndShortWrites, WritesTheWholeDocumentAndSaysSo) {
+    ScratchDirectory scratch;
+    writeFile(scratch.path() / kTarget, "earlier");
+    EXPECT_EQ(probe("choppy " + quoted(scratch.path()) + " a", true), "success");
+    EXPECT_EQ(readFile(scratch.path() / kTarget), defaultDocument());
+    EXPECT_THAT(scratch.entries(), ElementsAre(kTarget));
+}
 
 // The two documents the probe writes, made by clean saves.
 struct TwoDocuments {
@@ -343,11 +361,57 @@ INSTANTIATE_TEST_SUITE_P(Folders, SaveOnDisk,
                                                       true, "sync the file system"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The save probe under strace, with its options: a delay or a kill at one of the save's calls.
+std::string probeUnderStrace(const std::string& options, const std::string& arguments) {
+    // LeakSanitizer cannot run under a tracer.
+    return outputOf("ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' -o /dev/null " + options +
+                    " '" KAVRENA_SAVE_PROBE "' " + arguments);
+}
+
+// Whether a save probe working in the folder is held by its tracer as it enters that system
+// call, as the system shows the process in /proc.
+bool probeIsHeldAt(const fs::path& folder, long call) {
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        std::string arguments = readFile(process.path() / "cmdline");
+        std::vector<std::string> argv;
+        for (std::size_t end = 0; (end = arguments.find('\0')) != std::string::npos;) {
+            argv.push_back(arguments.substr(0, end));
+            arguments.erase(0, end + 1);
+        }
+        if (argv.empty() || argv[0] != KAVRENA_SAVE_PROBE ||
+            std::ranges::find(argv, folder.string()) == argv.end())
+            continue;
+        std::istringstream state(readFile(process.path() / "syscall"));
+        long current = -1;
+        if (state >> current && current == call)
+            return true;
+    }
+    return false;
+}
+
+bool waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Holds the probe at its first call of that name, for the time given.
+std::string heldAt(const char* call, int seconds) {
+    return std::string("-e trace=") + call + " -e inject=" + call +
+           ":delay_enter=" + std::to_string(seconds * 1'000'000) + ":when=1";
+}
+
 // Root saves over another user's file in a folder anyone may write, like /tmp. Held between the
 // look at that file and the copy of its attributes (strace delays the save there), the other
 // user swaps the name for a hard link to a file of root's that carries a user attribute and an
 // ACL entry. No file the other user owns ever carries them: the save copies only what belongs to
-// the file it looked at, and replaces no name that holds another file by then.
+// the file it looked at, and replaces no name that holds another file by then: it says it
+// failed, and the name holds what was swapped in.
 TEST(SaveRacedByASwapOfTheName, NeverGivesAnotherFilesAttributesAway) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can act as both users";
@@ -369,22 +433,18 @@ TEST(SaveRacedByASwapOfTheName, NeverGivesAnotherFilesAttributesAway) {
     ASSERT_EQ(::setxattr(secret.c_str(), "user.secret", "root's", 6, 0), 0);
 
     // The save stops for 3 s as it comes to set its file's mode, after the look and before the
-    // copy; its own file appears just before, so the swap happens within that stop.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 '" KAVRENA_STRACE "' -o /dev/null -e trace=fchmod "
-        "-e inject=fchmod:delay_enter=3000000 '" KAVRENA_SAVE_PROBE "' save " +
-        quoted(shared) + " a";
-    std::thread save([&] { EXPECT_EQ(std::system(command.c_str()), 0); });
-    const auto savesOwnFileIsThere = [&] { return ScratchDirectory::entriesOf(shared).size() > 1; };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!savesOwnFileIsThere() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool held = savesOwnFileIsThere();
+    // copy.
+    std::string outcome;
+    std::thread save(
+        [&] { outcome = probeUnderStrace(heldAt("fchmod", 3), "save " + quoted(shared) + " a"); });
+    const bool held = waitUntil([&] { return probeIsHeldAt(shared, SYS_fchmod); });
     fs::create_hard_link(secret, shared / "swap");
     fs::rename(shared / "swap", target);
     save.join();
     ASSERT_TRUE(held) << "the save was never seen between its look and its copy";
 
+    EXPECT_EQ(outcome, "failure");
+    EXPECT_TRUE(fs::equivalent(target, secret)) << "the name no longer holds what was swapped in";
     for (const auto& entry : fs::directory_iterator(shared)) {
         struct stat file {};
         ASSERT_EQ(::lstat(entry.path().c_str(), &file), 0);
@@ -397,6 +457,102 @@ TEST(SaveRacedByASwapOfTheName, NeverGivesAnotherFilesAttributesAway) {
     EXPECT_EQ(attribute(secret, "user.secret"), "root's");
     EXPECT_THAT(ScratchDirectory::entriesOf(shared), ElementsAre(kTarget));
 }
+
+// The save looks at the name once more just before its rename; a file put at the name in the
+// instant between the two is replaced like the earlier file, and nothing of it reaches the new
+// file: not its content, its mode or its attributes.
+TEST(SaveRacedByASwapOfTheName, AtTheRenameReplacesWhatWasSwappedInAndTakesNothingOfIt) {
+    const TwoDocuments documents = referenceDocuments();
+    ScratchDirectory scratch;
+    const fs::path target = scratch.path() / kTarget;
+    writeFile(target, "earlier");
+    fs::permissions(target, fs::perms(0640));
+    const fs::path other = scratch.path() / "other";
+    writeFile(other, "another file");
+    fs::permissions(other, fs::perms(0604));
+    ASSERT_EQ(::setxattr(other.c_str(), "user.other", "theirs", 6, 0), 0)
+        << "the file system takes no user attribute";
+
+    std::string outcome;
+    std::thread save([&] {
+        outcome = probeUnderStrace(heldAt("renameat", 2), "save " + quoted(scratch.path()) + " a");
+    });
+    const bool held = waitUntil([&] { return probeIsHeldAt(scratch.path(), SYS_renameat); });
+    fs::create_hard_link(other, scratch.path() / "swap");
+    fs::rename(scratch.path() / "swap", target);
+    save.join();
+    ASSERT_TRUE(held) << "the save was never seen at its rename";
+
+    EXPECT_EQ(outcome, "success");
+    EXPECT_EQ(readFile(target), documents.a);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_EQ(attribute(target, "user.other"), "");
+    EXPECT_EQ(readFile(other), "another file");
+    EXPECT_EQ(attribute(other, "user.other"), "theirs");
+    EXPECT_THAT(scratch.entries(), ElementsAre(kTarget, "other"));
+}
+
+struct TwoSaves {
+    const char* name;
+    // strace's options for the second save; none: it runs as it is.
+    std::string second;
+    // Whose document is at the name in the end, and what each save says ("" when killed).
+    char lastDocument;
+    const char* firstSays;
+    const char* secondSays;
+};
+
+void PrintTo(const TwoSaves& saves, std::ostream* out) {
+    *out << saves.name;
+}
+
+class TwoSavesOfOneUserAtOnce : public ::testing::TestWithParam<TwoSaves> {};
+
+// Someone else holds the folder's lock, so the first save goes on without it after its second of
+// waiting, and is held at the write of its file. The second save then gets the lock and saves
+// beside it: killed before it writes, at once, or held longer than the first. Each renames its
+// own whole file or nothing: the name holds one whole document, a success box only stands for
+// the save's own document at the name (the save that finds the other's file there by its rename
+// says it failed), and the next save leaves the settings file alone.
+TEST_P(TwoSavesOfOneUserAtOnce, EachRenamesOnlyItsOwnWholeFile) {
+    const TwoSaves& saves = GetParam();
+    const TwoDocuments documents = referenceDocuments();
+    ScratchDirectory scratch;
+    const std::string folder = quoted(scratch.path());
+    writeFile(scratch.path() / kTarget, "earlier");
+    const int lock = ::open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    std::string first;
+    std::thread firstSave(
+        [&] { first = probeUnderStrace(heldAt("write", 2), "save " + folder + " a"); });
+    const bool firstHeld = waitUntil([&] { return probeIsHeldAt(scratch.path(), SYS_write); });
+    ::close(lock);
+    const std::string second = saves.second.empty()
+                                   ? probe("save " + folder + " b")
+                                   : probeUnderStrace(saves.second, "save " + folder + " b");
+    firstSave.join();
+    ASSERT_TRUE(firstHeld) << "the first save was never seen at its write";
+
+    const std::string file = readFile(scratch.path() / kTarget);
+    const std::string whose = file == documents.a   ? "a"
+                              : file == documents.b ? "b"
+                                                    : std::to_string(file.size()) + " other bytes";
+    EXPECT_EQ(whose, std::string(1, saves.lastDocument));
+    EXPECT_EQ(first, saves.firstSays);
+    EXPECT_EQ(second, saves.secondSays);
+    EXPECT_EQ(probe("save " + folder + " a"), "success");
+    EXPECT_THAT(scratch.entries(), ElementsAre(kTarget));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TwoSavesOfOneUserAtOnce,
+    ::testing::Values(
+        TwoSaves{"SecondKilledBeforeItWrites", "-e trace=write -e inject=write:signal=KILL:when=1",
+                 'a', "success", ""},
+        TwoSaves{"SecondDoneWhileTheFirstIsHeld", "", 'b', "failure", "success"},
+        TwoSaves{"SecondHeldLongerThanTheFirst", heldAt("write", 4), 'a', "success", "failure"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Counts the system calls of one save, as strace -c sums them up.
 int systemCallsOfOneSave(const fs::path& folder) {
