@@ -1,7 +1,10 @@
 // One save as the generate button makes it: the document built from the rows, written through
 // the real file writer (synced to disk and renamed into place) in a directory of the build
 // tree, and the box asked for; in an empty folder, and in one that holds 100,000 other files
-// and 100,000 names of the program's temporary form.
+// and 100,000 names of the program's temporary form. With KAVRENA_WINDOWS_SAVER naming the
+// Windows saver (and Wine's session in the environment), the Windows program's saves too, in
+// an empty folder and among 20,000 names of its random form planted read-only and 20,000 of the
+// user's own.
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "model/temporary_file_name.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,11 +68,50 @@ BENCHMARK(generateAndSave)
                         })
     ->ReportAggregatesOnly(true);
 
+// What another user may plant beside the Windows program's file, and what its killed saves of
+// the random form may leave, that many of each.
+void crowdForWindows(const std::filesystem::path& folder, int files) {
+    std::filesystem::create_directories(folder);
+    for (int file = 0; file < files; ++file) {
+        const auto process = static_cast<std::uint32_t>(file) + 1;
+        const auto planted = folder / temporaryFileName("WeeWindowListSetting.plist", process, 1);
+        { const std::ofstream create(planted); }
+        std::filesystem::permissions(planted, std::filesystem::perms::owner_read);
+        const std::ofstream own(folder /
+                                temporaryFileName("WeeWindowListSetting.plist", process, 2));
+    }
+}
+
+// Ten saves a run of the Windows saver under Wine: a run's time less Wine's start, over ten, is
+// one save.
+void windowsSaves(benchmark::State& state, const std::string& saver) {
+    const auto files = static_cast<int>(state.range(0));
+    const std::filesystem::path folder = benchDirectory / ("windows-" + std::to_string(files));
+    if (!std::filesystem::exists(folder))
+        crowdForWindows(folder, files);
+    std::string windowsFolder = "Z:" + folder.string();
+    std::ranges::replace(windowsFolder, '/', '\\');
+    const std::string command = "wine '" + saver + "' '" + windowsFolder + "' 10 >/dev/null 2>&1";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("a save failed");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchDirectory = std::filesystem::absolute(argv[0]).parent_path() / "save-bench";
     std::filesystem::create_directories(benchDirectory);
+    if (const char* saver = std::getenv("KAVRENA_WINDOWS_SAVER")) {
+        benchmark::RegisterBenchmark("windowsSaves", windowsSaves, std::string(saver))
+            ->ArgName("crowd")
+            ->Arg(0)
+            ->Arg(20'000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->Repetitions(3);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

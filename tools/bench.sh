@@ -28,7 +28,7 @@ echo "kavrena.exe: $(stat -c %s "$program") bytes; imports:" \
 # Under Wine, against a floor in each locale's font: an English Windows' message font draws no
 # Chinese, so there the program and its floor both draw in the system's Chinese font. Wine's
 # start-ups vary more than Qt's, so each program runs more often.
-wine_startup() { # SESSION_DIR LOCALE FLOOR
+wine_startup() { # SESSION_DIR LOCALE FLOOR [with-saves]
     local session=$1 locale=$2 floor=$3 settings display
     KAVRENA_WINE_LOCALE=$locale bash tests/wine/wine-session.sh start "$session"
     # shellcheck disable=SC2064 # the session of this call, not of the last
@@ -38,12 +38,19 @@ wine_startup() { # SESSION_DIR LOCALE FLOOR
     env -u LC_ALL -u LC_CTYPE "${settings[@]}" KAVRENA_STARTUP_RUNS="${KAVRENA_STARTUP_RUNS:-101}" \
         KAVRENA_BENCH_DISPLAY="$display" "$bench/kavrena_startup_bench" "$program" "$floor" \
         "$floors/kavrena_bare_win32_window.exe"
+    if [ "${4:-}" = with-saves ]; then
+        echo "== its saves under Wine, in an empty and in a crowded folder"
+        env -u LC_ALL -u LC_CTYPE "${settings[@]}" \
+            KAVRENA_WINDOWS_SAVER="$floors/kavrena_win32_save_loop.exe" \
+            "$bench/kavrena_save_bench" --benchmark_filter=windowsSaves
+    fi
     bash tests/wine/wine-session.sh stop "$session"
     trap - EXIT
 }
 floors=build/windows-bench/bench
 echo "== its start-up under Wine, on a Chinese Windows"
-wine_startup "$PWD/build/wine-session" zh_CN.UTF-8 "$floors/kavrena_win32_floor_window.exe"
+wine_startup "$PWD/build/wine-session" zh_CN.UTF-8 "$floors/kavrena_win32_floor_window.exe" \
+    with-saves
 echo "== its start-up under Wine, on an English Windows"
 wine_startup "$PWD/build/wine-session-english" C.UTF-8 \
     "$floors/kavrena_win32_floor_window_chinese_font.exe"

@@ -10,6 +10,8 @@
 #include <ntsecapi.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace kavrena {
 namespace {
@@ -45,20 +47,35 @@ std::wstring folderOf(const std::wstring& path) {
     return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
-// A new file of the program's own beside the target, opened for this program alone.
-UniqueHandle createTemporaryBeside(const std::wstring& target, std::wstring& temporary) {
-    const std::string fileName = toUtf8(target.substr(folderOf(target).size()));
-    constexpr int kAttempts = 16;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary = folderOf(target) +
-                    toWide(temporaryFileName(fileName, GetCurrentProcessId(), randomPart()));
-        UniqueHandle file = owned(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_NEW, kWhileWritten, nullptr));
-        if (file || GetLastError() != ERROR_FILE_EXISTS)
-            return file;
+// The saving user as the system knows them: the user of the process's token.
+class ThisUser {
+public:
+    ThisUser() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        const UniqueHandle ownToken(token);
+        DWORD size = 0;
+        known_ = GetTokenInformation(token, TokenUser, buffer_, sizeof buffer_, &size) != 0;
     }
-    return nullptr;
-}
+
+    PSID sid() const {
+        return known_ ? reinterpret_cast<const TOKEN_USER*>(buffer_)->User.Sid : nullptr;
+    }
+
+    // The last part of the user's SID, which tells the users of one computer or domain apart.
+    // It only names the user's own temporary files; whose a file is, its owner tells.
+    std::uint32_t number() const {
+        const PSID user = sid();
+        if (user == nullptr || *GetSidSubAuthorityCount(user) == 0)
+            return 0;
+        return *GetSidSubAuthority(user, *GetSidSubAuthorityCount(user) - 1u);
+    }
+
+private:
+    alignas(TOKEN_USER) BYTE buffer_[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE]{};
+    bool known_ = false;
+};
 
 // Windows refuses to rename over a read-only file, but not every implementation of its API does
 // (Wine replaces it): the attribute is checked here, so the file is kept everywhere.
@@ -66,31 +83,14 @@ bool isReadOnly(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-bool isRunning(DWORD process) {
-    if (process == GetCurrentProcessId())
-        return false; // this process saves one file at a time
-    const UniqueHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
-    if (!handle)
-        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
-    DWORD exitCode = 0;
-    return GetExitCodeProcess(handle.get(), &exitCode) == 0 || exitCode == STILL_ACTIVE;
-}
-
-bool isOwnedByThisUser(HANDLE file) {
+bool isOwnedBy(HANDLE file, const ThisUser& user) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+    if (user.sid() == nullptr ||
+        GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
                         nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
-    bool same = false;
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        const UniqueHandle ownToken(token);
-        alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-        DWORD size = 0;
-        if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size))
-            same = EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, owner) != 0;
-    }
+    const bool same = EqualSid(user.sid(), owner) != 0;
     LocalFree(descriptor);
     return same;
 }
@@ -116,51 +116,85 @@ bool samePath(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// A save killed before its rename leaves its temporary file behind. The next save takes away
-// such a file only when it is certainly one: its name has the program's exact form, it is a
-// plain file with no other name, it belongs to the saving user, and the process that made it
-// has ended. It is looked at and deleted through one handle, so it cannot be swapped for another
-// file between the two. Wine opens the file a link leads to whatever the flags, and shows a
-// link to a file as a plain file: the handle must hold the file at that very name, in the
-// folder as the system names it.
-void removeLeftoverIfOurs(const std::wstring& folder, const std::wstring& name) {
-    const UniqueHandle file =
-        owned(CreateFileW((folder + name).c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+// Whether the handle holds the file at that very name in the folder, as the system names it.
+// Wine opens the file a link leads to whatever the flags, and shows a link to a file as a plain
+// file.
+bool holdsTheFileAt(HANDLE file, const std::wstring& folder, const std::wstring& name) {
     const UniqueHandle folderHandle =
         owned(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!file || !folderHandle || !GetFileInformationByHandle(file.get(), &information))
-        return;
-    constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!folderHandle)
+        return false;
     std::wstring atTheName = finalPathOf(folderHandle.get());
     if (!atTheName.empty() && !atTheName.ends_with(L'\\'))
         atTheName += L'\\'; // a drive's root has its backslash already
-    atTheName += name;
-    if ((information.dwFileAttributes & kNotAPlainFile) != 0 || information.nNumberOfLinks != 1 ||
-        !samePath(finalPathOf(file.get()), atTheName) || !isOwnedByThisUser(file.get()))
-        return;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+    return samePath(finalPathOf(file), atTheName + name);
 }
 
-void removeLeftoversOf(const std::wstring& target) {
+void deleteOnClose(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// A save killed before its rename leaves its file at one of the user's own names. The next save
+// looks at those few names alone, never at the rest of the folder, and takes away only what is
+// certainly such a leftover: a plain file with no other name that belongs to the saving user,
+// and that no save holds. Every save holds its own file open for writing from making it to the
+// rename, and this open shares no writing, so it fails for a file that is being written. The
+// file is looked at and deleted through one handle, so it cannot be swapped for another between
+// the two.
+void removeLeftoverIfOurs(const std::wstring& folder, const std::wstring& name,
+                          const ThisUser& user) {
+    const UniqueHandle file =
+        owned(CreateFileW((folder + name).c_str(), DELETE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information))
+        return;
+    constexpr DWORD kNotAPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((information.dwFileAttributes & kNotAPlainFile) != 0 || information.nNumberOfLinks != 1 ||
+        !holdsTheFileAt(file.get(), folder, name) || !isOwnedBy(file.get(), user))
+        return;
+    deleteOnClose(file.get());
+}
+
+std::wstring nameOfUser(const std::string& fileName, const ThisUser& user, unsigned slot) {
+    return toWide(temporaryFileNameOfUser(fileName, user.number(), slot));
+}
+
+void removeLeftoversOf(const std::wstring& target, const ThisUser& user) {
     const std::wstring folder = folderOf(target);
     const std::string fileName = toUtf8(target.substr(folder.size()));
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(
-        (folder + L"." + target.substr(folder.size()) + L".kavrena-*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const auto process = processOfTemporaryFile(fileName, toUtf8(found.cFileName));
-        if (process && !isRunning(*process))
-            removeLeftoverIfOurs(folder, found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot)
+        removeLeftoverIfOurs(folder, nameOfUser(fileName, user, slot), user);
+}
+
+// A new file of the program's own beside the target, open for writing by this save alone until
+// it is closed: one of the user's own names first, a random one only where other files hold them
+// all. It may be deleted and renamed through its handle. Others may only delete or rename it:
+// once it is the settings file, another save may replace it before this handle is closed.
+UniqueHandle createTemporaryBeside(const std::wstring& target, const ThisUser& user) {
+    const std::wstring folder = folderOf(target);
+    const std::string fileName = toUtf8(target.substr(folder.size()));
+    const auto create = [&](const std::wstring& name) {
+        return owned(CreateFileW((folder + name).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                 nullptr, CREATE_NEW, kWhileWritten, nullptr));
+    };
+    for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot) {
+        UniqueHandle file = create(nameOfUser(fileName, user, slot));
+        if (file || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        UniqueHandle file =
+            create(toWide(temporaryFileName(fileName, GetCurrentProcessId(), randomPart())));
+        if (file || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return nullptr;
 }
 
 bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
@@ -174,6 +208,38 @@ bool writeAll(HANDLE file, std::span<const std::byte> bytes) {
     return true;
 }
 
+bool setAttributes(HANDLE file, DWORD attributes) {
+    FILE_BASIC_INFO basic{}; // times of zero stay as they are
+    basic.FileAttributes = attributes;
+    return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+// One rename, through the handle that holds the file, so a reader sees the earlier file or the
+// new one, never a part. Windows replaces no file that is open: it fails, and the earlier file
+// stays as it was, while another program holds that file. Another save holds it only for the
+// instant between its own rename and its close, so a refusal is tried again for a moment.
+bool renameTo(HANDLE file, const std::wstring& target) {
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, target.c_str(), nameBytes);
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMs = 5;
+    for (int attempt = 1;; ++attempt) {
+        if (SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                       static_cast<DWORD>(buffer.size())))
+            return true;
+        const DWORD refusal = GetLastError();
+        if ((refusal != ERROR_ACCESS_DENIED && refusal != ERROR_SHARING_VIOLATION) ||
+            attempt == kAttempts)
+            return false;
+        Sleep(kPauseMs);
+    }
+}
+
 } // namespace
 
 bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const std::byte> bytes) {
@@ -181,25 +247,18 @@ bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const s
     const DWORD earlier = GetFileAttributesW(target.c_str());
     if (isReadOnly(earlier))
         return false;
-    removeLeftoversOf(target);
-    std::wstring temporary;
-    UniqueHandle file = createTemporaryBeside(target, temporary);
+    const ThisUser user;
+    removeLeftoversOf(target, user);
+    UniqueHandle file = createTemporaryBeside(target, user);
     if (!file)
         return false;
-    const bool onDisk = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
-    const bool closed = CloseHandle(file.release()) != 0;
-
-    // One rename, so a reader sees the earlier file or the new one, never a part. It fails, and
-    // the earlier file stays as it was, when another program holds that file open without
-    // letting it be deleted. ReplaceFileW is no single rename everywhere.
-    if (!onDisk || !closed ||
-        !SetFileAttributesW(temporary.c_str(), attributesOfTheNewFile(earlier)) ||
-        MoveFileExW(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-        DeleteFileW(temporary.c_str());
+    if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get()) ||
+        !setAttributes(file.get(), attributesOfTheNewFile(earlier)) ||
+        !renameTo(file.get(), target)) {
+        deleteOnClose(file.get());
         return false;
     }
-    return true;
+    return CloseHandle(file.release()) != 0;
 }
 
 } // namespace kavrena

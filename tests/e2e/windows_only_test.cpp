@@ -1,9 +1,10 @@
 // What only the Windows program has, read the way another Windows program reads it: the outer
 // frame and its place, the window's styles, where the focus is, a file held open by another
-// program, and a program that lives in a drive's root.
+// program, a program that lives in a drive's root, and what a save opens in a crowded folder.
 #include "kavrena_on_x.h"
 #include "wine_program.h"
 
+#include "model/temporary_file_name.h"
 #include "support/default_rows.h"
 
 #include <QElapsedTimer>
@@ -11,7 +12,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <map>
+#include <set>
 
 namespace kavrena::testing {
 namespace {
@@ -153,6 +159,80 @@ TEST(KavrenaInADriveRoot, WritesTheFileInThatRootWithOneBackslash) {
     program.kill();
     program.waitForFinished(5'000);
     EXPECT_EQ(readFile(root.path() / "WeeWindowListSetting.plist"), defaultDocument());
+}
+
+// The names of the files opened in a folder while it is watched, as the system reports them,
+// whoever opens them: under Wine, the Windows program's files are opened by its server.
+class OpenedInFolder {
+public:
+    explicit OpenedInFolder(const fs::path& folder)
+        : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = watch_ >= 0 && ::inotify_add_watch(watch_, folder.c_str(), IN_OPEN) >= 0;
+    }
+    ~OpenedInFolder() {
+        if (watch_ >= 0)
+            ::close(watch_);
+    }
+    OpenedInFolder(const OpenedInFolder&) = delete;
+    OpenedInFolder& operator=(const OpenedInFolder&) = delete;
+
+    bool isWatching() const { return watching_; }
+
+    // Nothing when more files were opened than the system keeps reports of.
+    std::optional<std::set<std::string>> names() const {
+        std::set<std::string> opened;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length = 0; (length = ::read(watch_, buffer, sizeof buffer)) > 0;) {
+            for (const char* at = buffer; at < buffer + length;) {
+                inotify_event event{};
+                std::memcpy(&event, at, sizeof event);
+                if ((event.mask & IN_Q_OVERFLOW) != 0)
+                    return std::nullopt;
+                if (event.len > 0)
+                    opened.insert(std::string(at + sizeof event));
+                at += sizeof event + event.len;
+            }
+        }
+        return opened;
+    }
+
+private:
+    int watch_;
+    bool watching_ = false;
+};
+
+// Among 20,000 names of the program's random form, read-only and hidden as anyone who may write
+// the folder can plant them, and 20,000 more of the user's own, a save opens the settings file
+// and a few names of the user's own alone: it costs what it costs in an empty folder, and the
+// crowd stays as it was.
+TEST(WindowsSaveInACrowdedFolder, OpensNoneOfTheCrowd) {
+    constexpr int kCrowd = 20'000;
+    const std::string settingsFile = "WeeWindowListSetting.plist";
+    ScratchDirectory scratch;
+    for (int name = 0; name < kCrowd; ++name) {
+        const auto process = static_cast<std::uint32_t>(name) + 1;
+        const fs::path planted = scratch.path() / temporaryFileName(settingsFile, process, 1);
+        writeFile(planted, "");
+        fs::permissions(planted,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        writeFile(scratch.path() / temporaryFileName(settingsFile, process, 2), "");
+    }
+
+    const OpenedInFolder opened(scratch.path());
+    ASSERT_TRUE(opened.isWatching());
+    EXPECT_TRUE(runToEnd(QStringLiteral("wine"),
+                         {QStringLiteral(KAVRENA_SAVE_LOOP), windowsPath(scratch.path()), "1"},
+                         wineSessionEnvironment(), 60'000)
+                    .has_value())
+        << "the save failed";
+    const auto names = opened.names();
+    ASSERT_TRUE(names.has_value()) << "more files were opened than the system reports";
+    EXPECT_LE(names->size(), 1 + kTemporarySlotsOfAUser);
+    for (const std::string& name : *names)
+        EXPECT_TRUE(name == settingsFile || name.starts_with("." + settingsFile + ".kavrena-u"))
+            << name;
+    EXPECT_EQ(readFile(scratch.path() / settingsFile), defaultDocument());
+    EXPECT_EQ(scratch.entries().size(), 2u * kCrowd + 1);
 }
 
 } // namespace

@@ -22,11 +22,6 @@ QProcessEnvironment readSessionEnvironment() {
     return environment;
 }
 
-// The Windows form of a path on this machine: Wine's drive Z: is the root.
-QString windowsPath(const fs::path& path) {
-    return QStringLiteral("Z:") + QString::fromStdString(path.string()).replace('/', '\\');
-}
-
 class WineProgram final : public ProgramUnderTest {
 public:
     const VirtualDisplay& display() const override { return display_; }
@@ -51,6 +46,10 @@ private:
 };
 
 } // namespace
+
+QString windowsPath(const fs::path& path) {
+    return QStringLiteral("Z:") + QString::fromStdString(path.string()).replace('/', '\\');
+}
 
 QProcessEnvironment wineSessionEnvironment() {
     static const QProcessEnvironment environment = readSessionEnvironment();

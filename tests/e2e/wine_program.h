@@ -10,6 +10,9 @@
 
 namespace kavrena::testing {
 
+// The Windows form of a path on this machine: Wine's drive Z: is the root.
+QString windowsPath(const std::filesystem::path& path);
+
 // The Wine session's environment, DISPLAY included.
 QProcessEnvironment wineSessionEnvironment();
 

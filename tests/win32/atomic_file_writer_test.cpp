@@ -44,49 +44,50 @@ TEST_F(AtomicWrite, ReplacesALongerFileWholeAndLeavesNothingBeside) {
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
-// The process id of a program that has run and ended.
-DWORD endedProcess() {
-    const PROCESS_INFORMATION process = startProgram(L"cmd.exe /c exit");
-    if (process.hProcess == nullptr)
+// The last part of this user's SID, which names the user's own temporary files.
+std::uint32_t userNumber() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
         return 0;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hProcess);
-    return process.dwProcessId;
+    alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    const bool known = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) != 0;
+    CloseHandle(token);
+    if (!known)
+        return 0;
+    const PSID user = reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid;
+    return *GetSidSubAuthority(user, *GetSidSubAuthorityCount(user) - 1u);
 }
 
-// A save killed before its rename leaves its temporary file, of the program's own form, hidden
-// or not (Wine gives a file its attributes only after making it); the next save takes it away,
-// and nothing else: not a file of that form of a process still running, nor a person's file of
-// any other name.
+std::string ofTheUser(unsigned slot) {
+    return temporaryFileNameOfUser("WeeWindowListSetting.plist", userNumber(), slot);
+}
+
+// A save killed before its rename leaves its temporary file at one of the user's own names,
+// hidden or not (Wine gives a file its attributes only after making it); the next save takes it
+// away, and nothing else: not the file of a save still writing, which holds it open, nor a file
+// of the random form, nor a person's file of any other name.
 TEST_F(AtomicWrite, TakesAwayWhatAKilledSaveLeftAndNothingElse) {
-    const DWORD ended = endedProcess();
-    ASSERT_NE(ended, 0u);
-    // A program that is still running: a saver, busy in a folder of its own.
-    const fs::path elsewhere = scratch.path() / "elsewhere";
-    fs::create_directory(elsewhere);
-    const PROCESS_INFORMATION running =
-        startProgram(L"\"" + onDriveZ(KAVRENA_SAVE_LOOP) + L"\" \"" + elsewhere.wstring() + L"\"");
-    ASSERT_NE(running.hProcess, nullptr);
-    const auto leftoverOf = [](DWORD process, std::uint64_t random) {
-        return temporaryFileName("WeeWindowListSetting.plist", process, random);
-    };
-    const std::vector<std::string> leftovers = {leftoverOf(ended, 1), leftoverOf(ended, 2)};
+    const std::vector<std::string> leftovers = {ofTheUser(0), ofTheUser(1)};
     writeFile(scratch.path() / leftovers[0], document.substr(0, 100));
     ASSERT_TRUE(SetFileAttributesW((scratch.path() / leftovers[0]).c_str(), FILE_ATTRIBUTE_HIDDEN));
     writeFile(scratch.path() / leftovers[1], ""); // as a kill inside Wine's CreateFileW leaves it
     const std::vector<std::string> kept = {
-        leftoverOf(running.dwProcessId, 3),          // of a running process
+        ofTheUser(2), // a save's, still writing
+        temporaryFileName("WeeWindowListSetting.plist", 4711, 1),
         "WeeWindowListSetting.plist.1-old copy.tmp", // a person's
         "WeeWindowListSetting.plist.bak",
     };
     for (const std::string& name : kept)
         writeFile(scratch.path() / name, name);
-    ASSERT_TRUE(SetFileAttributesW((scratch.path() / kept[0]).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW((scratch.path() / kept[1]).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const HANDLE writing =
+        CreateFileW((scratch.path() / kept[0]).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
 
     const bool written = writer.writeWholeFile(utf8(target), asBytes(document));
-    TerminateProcess(running.hProcess, 9);
-    WaitForSingleObject(running.hProcess, 10'000);
-    CloseHandle(running.hProcess);
+    CloseHandle(writing);
     ASSERT_TRUE(written);
     EXPECT_EQ(readFile(target), document);
     for (const std::string& name : kept)
@@ -181,6 +182,24 @@ TEST_F(AtomicWrite, KilledSavesLeaveAWholeDocumentAndTheNextSaveNothingElse) {
     ASSERT_TRUE(writer.writeWholeFile(utf8(target), asBytes(document)));
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
     std::printf("%d kills, %d left a file beside the settings file\n", kKills, killsThatLeftAFile);
+}
+
+// Two programs saving into one folder at once: each holds its own file until the rename, so the
+// other's clean-up never takes it, and every save of both succeeds with nothing left beside.
+TEST_F(AtomicWrite, TwoProgramsSavingAtOnceEachSaveTheirOwnFile) {
+    const std::wstring saves =
+        L"\"" + onDriveZ(KAVRENA_SAVE_LOOP) + L"\" \"" + scratch.path().wstring() + L"\" 100";
+    PROCESS_INFORMATION savers[] = {startProgram(saves), startProgram(saves)};
+    for (PROCESS_INFORMATION& saver : savers) {
+        ASSERT_NE(saver.hProcess, nullptr) << "a saver did not start: error " << GetLastError();
+        EXPECT_EQ(WaitForSingleObject(saver.hProcess, 60'000), WAIT_OBJECT_0);
+        DWORD failures = 1;
+        GetExitCodeProcess(saver.hProcess, &failures);
+        CloseHandle(saver.hProcess);
+        EXPECT_EQ(failures, 0u) << "a save failed";
+    }
+    EXPECT_EQ(readFile(target).size(), document.size());
+    EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
 TEST_F(AtomicWrite, WritesIntoADirectoryWithAChineseName) {

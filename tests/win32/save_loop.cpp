@@ -1,6 +1,7 @@
-// Saves two documents in turn, for ever, as the program saves: kavrena_save_loop DIRECTORY.
-// The tests kill it at random moments. Document a is the default list's; b has every row
-// unticked.
+// Saves two documents in turn as the program saves: kavrena_save_loop DIRECTORY [SAVES]. For ever
+// without a number, for the tests to kill it at random moments; with one, that many saves, and
+// the exit status tells whether each succeeded. Document a is the default list's; b has every
+// row unticked.
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "win32/atomic_file_writer.h"
@@ -8,12 +9,14 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
+    const long saves = argc == 3 ? std::wcstol(argv[2], nullptr, 10) : -1;
     std::vector<std::vector<std::byte>> documents;
     for (const bool ticked : {true, false}) {
         kavrena::InMemoryToggleList rows;
@@ -24,6 +27,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::string target = kavrena::toUtf8(argv[1]) + "\\WeeWindowListSetting.plist";
     kavrena::AtomicFileWriter writer;
-    for (std::size_t save = 0;; ++save)
-        writer.writeWholeFile(target, documents[save % 2]);
+    int failures = 0;
+    for (long save = 0; saves < 0 || save < saves; ++save)
+        failures += writer.writeWholeFile(target, documents[save % 2]) ? 0 : 1;
+    return failures == 0 ? 0 : 1;
 }
