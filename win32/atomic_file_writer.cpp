@@ -258,7 +258,10 @@ bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const s
         deleteOnClose(file.get());
         return false;
     }
-    return CloseHandle(file.release()) != 0;
+    // Flushed again after the rename: NTFS writes its journal, and the rename with it, when a
+    // file is flushed, and so does Linux's ext4 under Wine.
+    const bool durable = FlushFileBuffers(file.get()) != 0;
+    return CloseHandle(file.release()) != 0 && durable;
 }
 
 } // namespace kavrena
