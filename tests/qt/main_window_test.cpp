@@ -3,6 +3,7 @@
 #include "model/generate_command.h"
 #include "model/row_reordering.h"
 
+#include "qt/fixed_window.h"
 #include "qt/panel_list_view.h"
 #include "qt/qt_information_box.h"
 #include "qt/qt_text.h"
@@ -363,6 +364,11 @@ TEST(MainWindowWithItsMessageBox, BoxIsModalToTheWholeProgram) {
     EXPECT_EQ(seen.writesWhileOpen, 1);
     EXPECT_EQ(writer.writes, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // With no window manager to hand the activation back, the window takes it back itself, and
+    // the next key goes where the focus was.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 1'000));
+    EXPECT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
+    EXPECT_EQ(QApplication::focusWidget(), window.按钮_生成);
 
     // The same click reaches the button once no box is open.
     closeStrayBoxes.start(50);
@@ -393,6 +399,23 @@ TEST(InformationBox, LeavesItsCaptionRoomBesideTheTitleBarIconAndButtons) {
     box.show(RowReordering::kAtTopMessage, RowReordering::kCaption);
     EXPECT_GE(width, neededWidth);
     EXPECT_GT(neededWidth, 0) << "the box never opened";
+}
+
+// The window takes no input while a box is open: a box that could be minimised would leave the
+// program unusable with nothing on screen to say why. Minimised all the same, it comes back.
+TEST(InformationBox, ComesBackAtOnceWhenMinimised) {
+    QtInformationBox box;
+    bool opened = false;
+    bool normalAgain = false;
+    const WhenABoxOpens inspector([&](QMessageBox& open) {
+        opened = true;
+        open.setWindowState(Qt::WindowMinimized);
+        normalAgain = QTest::qWaitFor([&] { return isInNormalState(open); }, 2'000);
+        open.close();
+    });
+    box.show(RowReordering::kAtTopMessage, RowReordering::kCaption);
+    ASSERT_TRUE(opened) << "the box never opened";
+    EXPECT_TRUE(normalAgain);
 }
 
 } // namespace

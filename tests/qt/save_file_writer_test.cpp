@@ -16,6 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -113,12 +115,60 @@ TEST_F(SaveFileWriterOnDisk, FullDiskKeepsTheEarlierFileAndLeavesNoTemporaryFile
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
-// Root replaces another user's file as that user's, in that user's group, as editors do.
+// An ordinary user saves over their own file of a second group of theirs: 0 when the new file
+// has that group, as editors keep it.
+int groupKeptByItsOwner(const fs::path& folder, gid_t group) {
+    const fs::path file = folder / "WeeWindowListSetting.plist";
+    writeFile(file, "earlier");
+    if (::chown(file.c_str(), static_cast<uid_t>(-1), group) != 0)
+        return 2;
+    if (!SaveFileWriter().writeWholeFile(file.string(), asBytes("new")))
+        return 3;
+    struct stat replaced {};
+    if (::stat(file.c_str(), &replaced) != 0)
+        return 4;
+    return replaced.st_gid == group ? 0 : 1;
+}
+
+// A second group of this user's, beside the one new files get.
+std::optional<gid_t> secondGroupOfThisUser() {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups) {
+        if (group != ::getegid())
+            return group;
+    }
+    return std::nullopt;
+}
+
+// A replaced file keeps its group, any group of its owner's, and root keeps another user's file
+// as that user's, as editors do. As root both are tried, the first by an ordinary user who
+// belongs to a second group; as an ordinary user the first, where the user has a second group.
 TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root may give a file to another user";
     constexpr uid_t kOtherUser = 65534;
     constexpr gid_t kAdm = 4;
+    if (geteuid() != 0) {
+        const auto group = secondGroupOfThisUser();
+        if (!group)
+            GTEST_SKIP() << "this user belongs to one group alone, which every new file gets";
+        EXPECT_EQ(groupKeptByItsOwner(scratch.path(), *group), 0);
+        return;
+    }
+    fs::permissions(scratch.path(), fs::perms(0755));
+    const fs::path users = scratch.path() / "users";
+    fs::create_directory(users);
+    ASSERT_EQ(::chown(users.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(runInChild([&] {
+                  const gid_t second = kAdm;
+                  if (::setgroups(1, &second) != 0 || ::setgid(kOtherUser) != 0 ||
+                      ::setuid(kOtherUser) != 0)
+                      return 5;
+                  return groupKeptByItsOwner(users, kAdm);
+              }),
+              0)
+        << "1: the group was lost; 2 to 5: the case could not be set up";
+
     writeFile(target, earlier);
     ASSERT_EQ(::chown(target.c_str(), kOtherUser, kAdm), 0);
     EXPECT_TRUE(write(document));
@@ -233,9 +283,10 @@ TEST_F(SaveFileWriterOnDisk, TheUsersOwnLinkIsFollowedIntoItsFolder) {
     EXPECT_THAT(ScratchDirectory::entriesOf(phone), ElementsAre("real.plist"));
 }
 
-// A file at one of the user's own names is a leftover only when no save holds its lock: the file
-// of a save still writing (locked here as a save locks its own) is kept; dead ones go, one that
-// its owner may only write included.
+// A file at one of the user's own names is a leftover only when no save holds its lock and it has
+// no other name: the file of a save still writing (locked here as a save locks its own) and a
+// second name of a person's file are kept; dead ones go, one that its owner may only write
+// included.
 TEST_F(SaveFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
     const fs::path live = scratch.path() / leftoverName("WeeWindowListSetting.plist", 0);
     writeFile(live, "being written");
@@ -243,6 +294,9 @@ TEST_F(SaveFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
         writeFile(scratch.path() / leftoverName("WeeWindowListSetting.plist", slot), "left over");
     fs::permissions(scratch.path() / leftoverName("WeeWindowListSetting.plist", 2),
                     fs::perms::owner_write);
+    const fs::path linked = scratch.path() / leftoverName("WeeWindowListSetting.plist", 3);
+    writeFile(scratch.path() / "notes", "a person's");
+    fs::create_hard_link(scratch.path() / "notes", linked);
     const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -250,8 +304,9 @@ TEST_F(SaveFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
     ::close(held);
     EXPECT_EQ(readFile(target), document);
     EXPECT_EQ(readFile(live), "being written");
-    EXPECT_THAT(scratch.entries(),
-                ElementsAre(live.filename().string(), "WeeWindowListSetting.plist"));
+    EXPECT_EQ(readFile(linked), "a person's");
+    EXPECT_THAT(scratch.entries(), ElementsAre(live.filename().string(), linked.filename().string(),
+                                               "WeeWindowListSetting.plist", "notes"));
 }
 
 // Root saving into a sticky folder that anyone may write, like /tmp, where another user planted

@@ -2,6 +2,7 @@
 // file-system calls and, once armed, fails the n-th of them with a chosen errno.
 #include "fault_injection.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -21,15 +22,30 @@ std::atomic<bool> choppy{false};
 std::atomic<int> writes{0};
 std::atomic<bool> renamed{false};
 std::atomic<bool> failedAfterRename{false};
+std::atomic<bool> failedToMakeDurable{false};
 
-// True when this call is the one to fail; errno is then set.
-bool injectFault() {
+// The descriptors of the files the program created, while they are open.
+std::array<std::atomic<bool>, 4096> created{};
+
+bool wasCreated(int fd) {
+    return fd >= 0 && static_cast<std::size_t>(fd) < created.size() && created[fd].load();
+}
+
+void noteCreated(int fd, bool isNew) {
+    if (fd >= 0 && static_cast<std::size_t>(fd) < created.size())
+        created[fd] = isNew;
+}
+
+// True when this call is the one to fail; errno is then set. A call that takes written data to
+// the disk says so: when it fails, the save cannot say it succeeded.
+bool injectFault(bool makesDurable = false) {
     if (!armed.load())
         return false;
     const int call = ++calls;
     if (call != failingCall)
         return false;
     failedAfterRename = renamed.load();
+    failedToMakeDurable = makesDurable;
     errno = injectedError;
     return true;
 }
@@ -56,7 +72,9 @@ int openAt(int directory, const char* path, int flags, mode_t mode) {
     if (injectFault())
         return -1;
     static const auto next = real<int (*)(int, const char*, int, ...)>("openat");
-    return next(directory, path, flags, mode);
+    const int fd = next(directory, path, flags, mode);
+    noteCreated(fd, (flags & O_CREAT) != 0);
+    return fd;
 }
 
 } // namespace
@@ -71,6 +89,7 @@ void kavrena_faults_arm(int failAt, int error) {
     calls = 0;
     renamed = false;
     failedAfterRename = false;
+    failedToMakeDurable = false;
     armed = true;
 }
 
@@ -81,6 +100,10 @@ int kavrena_faults_disarm() {
 
 int kavrena_faults_struck_after_rename() {
     return failedAfterRename.load() ? 1 : 0;
+}
+
+int kavrena_faults_struck_durability() {
+    return failedToMakeDurable.load() ? 1 : 0;
 }
 
 void kavrena_faults_chop_writes(int on) {
@@ -145,16 +168,34 @@ int openat64(int directory, const char* path, int flags, ...) {
 KAVRENA_PASS_THROUGH(ssize_t, pwrite64, (int fd, const void* data, size_t size, off64_t at),
                      (fd, data, size, at))
 KAVRENA_PASS_THROUGH(off64_t, lseek64, (int fd, off64_t offset, int whence), (fd, offset, whence))
-KAVRENA_PASS_THROUGH(int, fsync, (int fd), (fd))
-KAVRENA_PASS_THROUGH(int, fdatasync, (int fd), (fd))
-KAVRENA_PASS_THROUGH(int, close, (int fd), (fd))
 KAVRENA_PASS_THROUGH(int, ftruncate64, (int fd, off64_t length), (fd, length))
 KAVRENA_PASS_THROUGH(int, fchmod, (int fd, mode_t mode), (fd, mode))
-KAVRENA_PASS_THROUGH(int, syncfs, (int fd), (fd))
 KAVRENA_PASS_THROUGH(int, flock, (int fd, int operation), (fd, operation))
 KAVRENA_PASS_THROUGH(int, fchown, (int fd, uid_t owner, gid_t group), (fd, owner, group))
 KAVRENA_PASS_THROUGH(int, fstatat, (int directory, const char* path, struct stat* out, int flags),
                      (directory, path, out, flags))
+
+// The syncs, and the close of a file the program wrote (where a network file system reports a
+// write it could not make), are what make its data last.
+#define KAVRENA_MAKES_DURABLE(name, makesDurable)                                                  \
+    int name(int fd) {                                                                             \
+        if (injectFault(makesDurable))                                                             \
+            return -1;                                                                             \
+        static const auto next = real<int (*)(int)>(#name);                                        \
+        return next(fd);                                                                           \
+    }
+KAVRENA_MAKES_DURABLE(fsync, true)
+KAVRENA_MAKES_DURABLE(fdatasync, true)
+KAVRENA_MAKES_DURABLE(syncfs, true)
+
+int close(int fd) {
+    const bool wrote = wasCreated(fd);
+    noteCreated(fd, false);
+    if (injectFault(wrote))
+        return -1;
+    static const auto next = real<int (*)(int)>("close");
+    return next(fd);
+}
 
 // The renames go on as the others do, and are remembered once they went through.
 #define KAVRENA_RENAME(name, parameters, arguments)                                                \

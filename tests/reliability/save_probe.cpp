@@ -7,7 +7,8 @@
 //   kavrena_save_probe choppy DIR a|b  the same, each write interrupted or short in turn
 //   kavrena_save_probe loop DIR        saves a and b in turn until it is killed
 //   kavrena_save_probe as UID …         any of these as that user (and group), started by root
-// "fail" prints "after-rename" too when the failed call came after the save's rename.
+// "fail" prints "after-rename" too when the failed call came after the save's rename, and
+// "durability" when it was one that takes the data to the disk.
 #include "fault_injection.h"
 
 #include "model/generate_command.h"
@@ -129,8 +130,10 @@ int main(int argc, char* argv[]) {
         const bool succeeded = saveOnce(argv[4], argv[5][0], *failingCall, *error, &calls);
         const bool afterRename = kavrena_faults_struck_after_rename != nullptr &&
                                  kavrena_faults_struck_after_rename() != 0;
-        std::printf("%s %d%s\n", succeeded ? "success" : "failure", calls,
-                    afterRename ? " after-rename" : "");
+        const bool durability =
+            kavrena_faults_struck_durability != nullptr && kavrena_faults_struck_durability() != 0;
+        std::printf("%s %d%s%s\n", succeeded ? "success" : "failure", calls,
+                    afterRename ? " after-rename" : "", durability ? " durability" : "");
         return 0;
     }
     return usage();

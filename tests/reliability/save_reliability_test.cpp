@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <iterator>
@@ -109,13 +110,18 @@ TEST_P(EveryFailurePointOfASave, LeavesTheEarlierOrTheNewDocumentAndSaysWhich) {
         if (!saved && !fault.earlierFile) {
             EXPECT_FALSE(fs::exists(scratch.path() / kTarget));
         }
-        // Success only for the new file; the new file with a failure only where the sync that
-        // makes its rename last failed.
+        // Success only for the new file, and never when a call that takes it to the disk
+        // failed; the new file with a failure only where the sync that makes its rename last
+        // failed.
         const bool reportedSuccess = outcome.starts_with("success");
         if (saved) {
-            EXPECT_TRUE(reportedSuccess || outcome.ends_with("after-rename")) << outcome;
+            EXPECT_TRUE(reportedSuccess || outcome.find("after-rename") != std::string::npos)
+                << outcome;
         } else {
             EXPECT_FALSE(reportedSuccess) << outcome;
+        }
+        if (outcome.find("durability") != std::string::npos) {
+            EXPECT_FALSE(reportedSuccess) << "a failed sync or close said success: " << outcome;
         }
         reportedFailures += reportedSuccess ? 0 : 1;
         if (saved || fault.earlierFile) {
@@ -132,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryFailurePointOfASave,
                          ::testing::Values(FaultCase{EIO, true}, FaultCase{ENOSPC, true},
                                            FaultCase{EIO, false}, FaultCase{ENOSPC, false}),
                          [](const auto& info) {
-                             return std::string(info.param.error == EIO ? "EIO" : "ENOSPC") +
+                             return std::string(strerrorname_np(info.param.error)) +
                                     (info.param.earlierFile ? "OverEarlierFile"
                                                             : "IntoEmptyDirectory");
                          });
@@ -509,8 +515,9 @@ void PrintTo(const TwoSaves& saves, std::ostream* out) {
 class TwoSavesOfOneUserAtOnce : public ::testing::TestWithParam<TwoSaves> {};
 
 // Someone else holds the folder's lock, so the first save goes on without it after its second of
-// waiting, and is held at the write of its file. The second save then gets the lock and saves
-// beside it: killed before it writes, at once, or held longer than the first. Each renames its
+// waiting, and is held at the sync of its written file (its first sync: a sanitizer's runtime
+// may write before the save does). The second save then gets the lock and saves beside it:
+// killed at its own sync, at once, or held there longer than the first. Each renames its
 // own whole file or nothing: the name holds one whole document, a success box only stands for
 // the save's own document at the name (the save that finds the other's file there by its rename
 // says it failed), and the next save leaves the settings file alone.
@@ -525,14 +532,14 @@ TEST_P(TwoSavesOfOneUserAtOnce, EachRenamesOnlyItsOwnWholeFile) {
 
     std::string first;
     std::thread firstSave(
-        [&] { first = probeUnderStrace(heldAt("write", 2), "save " + folder + " a"); });
-    const bool firstHeld = waitUntil([&] { return probeIsHeldAt(scratch.path(), SYS_write); });
+        [&] { first = probeUnderStrace(heldAt("fsync", 2), "save " + folder + " a"); });
+    const bool firstHeld = waitUntil([&] { return probeIsHeldAt(scratch.path(), SYS_fsync); });
     ::close(lock);
     const std::string second = saves.second.empty()
                                    ? probe("save " + folder + " b")
                                    : probeUnderStrace(saves.second, "save " + folder + " b");
     firstSave.join();
-    ASSERT_TRUE(firstHeld) << "the first save was never seen at its write";
+    ASSERT_TRUE(firstHeld) << "the first save was never seen at its sync";
 
     const std::string file = readFile(scratch.path() / kTarget);
     const std::string whose = file == documents.a   ? "a"
@@ -548,10 +555,10 @@ TEST_P(TwoSavesOfOneUserAtOnce, EachRenamesOnlyItsOwnWholeFile) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, TwoSavesOfOneUserAtOnce,
     ::testing::Values(
-        TwoSaves{"SecondKilledBeforeItWrites", "-e trace=write -e inject=write:signal=KILL:when=1",
-                 'a', "success", ""},
+        TwoSaves{"SecondKilledAtItsSync", "-e trace=fsync -e inject=fsync:signal=KILL:when=1", 'a',
+                 "success", ""},
         TwoSaves{"SecondDoneWhileTheFirstIsHeld", "", 'b', "failure", "success"},
-        TwoSaves{"SecondHeldLongerThanTheFirst", heldAt("write", 4), 'a', "success", "failure"}),
+        TwoSaves{"SecondHeldLongerThanTheFirst", heldAt("fsync", 4), 'a', "success", "failure"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Counts the system calls of one save, as strace -c sums them up.
