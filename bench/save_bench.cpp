@@ -1,10 +1,10 @@
 // One save as the generate button makes it: the document built from the rows, written through
 // the real file writer (synced to disk and renamed into place) in a directory of the build
 // tree, and the box asked for; in an empty folder, and in one that holds 100,000 other files
-// and 100,000 names of the program's temporary form. With KAVRENA_WINDOWS_SAVER naming the
-// Windows saver (and Wine's session in the environment), the Windows program's saves too, in
-// an empty folder and among 20,000 names of its random form planted read-only and 20,000 of the
-// user's own.
+// and 100,000 names of the program's temporary form. windowsSaves: the Windows program's saves,
+// with KAVRENA_WINDOWS_SAVER naming its saver and Wine's session in the environment, in an empty
+// folder and among 20,000 names of its random form planted read-only and 20,000 of the user's
+// own.
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "model/temporary_file_name.h"
@@ -13,12 +13,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,36 +88,55 @@ void crowdForWindows(const std::filesystem::path& folder, int files) {
     }
 }
 
+// Runs the program with its arguments, its output dropped; whether it exited with status 0.
+bool runsToSuccess(std::vector<std::string> arguments) {
+    std::vector<char*> argv(arguments.size() + 1, nullptr);
+    std::ranges::transform(arguments, argv.begin(), [](std::string& each) { return each.data(); });
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
+    pid_t child = 0;
+    const bool started = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return started && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // Ten saves a run of the Windows saver under Wine: a run's time less Wine's start, over ten, is
 // one save.
-void windowsSaves(benchmark::State& state, const std::string& saver) {
+void windowsSaves(benchmark::State& state) {
+    const char* saver = std::getenv("KAVRENA_WINDOWS_SAVER");
+    if (saver == nullptr) {
+        state.SkipWithError("KAVRENA_WINDOWS_SAVER names no Windows saver");
+        return;
+    }
     const auto files = static_cast<int>(state.range(0));
     const std::filesystem::path folder = benchDirectory / ("windows-" + std::to_string(files));
     if (!std::filesystem::exists(folder))
         crowdForWindows(folder, files);
     std::string windowsFolder = "Z:" + folder.string();
     std::ranges::replace(windowsFolder, '/', '\\');
-    const std::string command = "wine '" + saver + "' '" + windowsFolder + "' 10 >/dev/null 2>&1";
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
+        if (!runsToSuccess({"wine", saver, windowsFolder, "10"}))
             state.SkipWithError("a save failed");
     }
 }
+
+BENCHMARK(windowsSaves)
+    ->ArgName("crowd")
+    ->Arg(0)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchDirectory = std::filesystem::absolute(argv[0]).parent_path() / "save-bench";
     std::filesystem::create_directories(benchDirectory);
-    if (const char* saver = std::getenv("KAVRENA_WINDOWS_SAVER")) {
-        benchmark::RegisterBenchmark("windowsSaves", windowsSaves, std::string(saver))
-            ->ArgName("crowd")
-            ->Arg(0)
-            ->Arg(20'000)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->Repetitions(3);
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,7 +15,7 @@ bench=build/bench/bench
 echo "== rendering the settings document"
 "$bench/kavrena_document_bench"
 echo "== one save, from the click to the file on disk"
-"$bench/kavrena_save_bench"
+"$bench/kavrena_save_bench" --benchmark_filter=generateAndSave
 echo "== start-up on a private X server"
 "$bench/kavrena_startup_bench" build/bench/qt/kavrena "$bench/kavrena_floor_window" \
     "$bench/kavrena_bare_window" "$bench/kavrena_bare_window_with_label"
