@@ -75,6 +75,9 @@ PanelListView::PanelListView(QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setFocusPolicy(Qt::ClickFocus); // reached by a click or a command, never by Tab
+    rowAnnouncement_.setSingleShot(true);
+    rowAnnouncement_.setInterval(0);
+    connect(&rowAnnouncement_, &QTimer::timeout, this, [this] { announceCurrentRow(); });
 
     QPalette colours = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -84,9 +87,22 @@ PanelListView::PanelListView(QWidget* parent)
     setPalette(colours);
 }
 
+// Qt tells assistive technology that the list took the focus once this returns, and names no row
+// then: a screen reader would say "list" after every move and stay silent about the next tick.
+// The current row is told as focused after that, as a click on it tells it.
 void PanelListView::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
     viewport()->update();
+    if (QAccessible::isActive())
+        rowAnnouncement_.start();
+}
+
+void PanelListView::announceCurrentRow() {
+    if (!hasFocus() || currentRow() < 0)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(currentRow());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void PanelListView::focusOutEvent(QFocusEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QTimer>
 
 namespace kavrena {
 
@@ -15,6 +16,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles) override;
+
+private:
+    void announceCurrentRow();
+
+    // Tells the current row as focused once Qt has told the list.
+    QTimer rowAnnouncement_;
 };
 
 } // namespace kavrena

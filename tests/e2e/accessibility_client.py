@@ -9,9 +9,10 @@
   accessibility_client.py act APPLICATION ROLE NAME ACTION
       performs the named action of the first object with that role and name
   accessibility_client.py listen
-      prints "listening" once it listens, then, a JSON line each, every change of a tick or of a
-      name that any application announces: [event type, the object's name, the new tick]; an
-      application started after that line knows at once that someone listens
+      prints "listening" once it listens, then, a JSON line each, every change of a tick, of a
+      name or of the focus that any application announces: [event type, the object's name, the
+      new tick or focus]; an application started after that line knows at once that someone
+      listens
 
 Each command waits for the application to appear and exits non-zero when it cannot do its work.
 """
@@ -108,7 +109,8 @@ def listen():
                          ensure_ascii=False), flush=True)
 
     listener = Atspi.EventListener.new(report)
-    for kind in ("object:state-changed:checked", "object:property-change:accessible-name"):
+    for kind in ("object:state-changed:checked", "object:property-change:accessible-name",
+                 "object:state-changed:focused"):
         listener.register(kind)
     print("listening", flush=True)
     Atspi.event_main()

@@ -113,19 +113,38 @@ protected:
     fs::path runtimeDirectory = scratch.path() / "runtime";
     fs::path runDirectory = scratch.path() / "运行 目录";
     QProcessEnvironment environment = display.environment();
-    // Whether the listener heard this change announced, waiting for it up to the patience.
-    bool heard(const QString& type, const QString& name, int detail) {
-        const QByteArray line =
-            QJsonDocument(QJsonArray{type, name, detail}).toJson(QJsonDocument::Compact);
+    static QByteArray announcement(const QString& type, const QString& name, int detail) {
+        return QJsonDocument(QJsonArray{type, name, detail}).toJson(QJsonDocument::Compact);
+    }
+
+    // Whether the listener heard what it was waiting for, up to the patience.
+    bool heardOnce(const std::function<bool()>& enough) {
         QElapsedTimer clock;
         clock.start();
-        while (!announced.contains(line) && clock.elapsed() < kPatienceMs) {
+        while (!enough() && clock.elapsed() < kPatienceMs) {
             listener.waitForReadyRead(100);
             while (listener.canReadLine())
                 announced.append(
                     QJsonDocument::fromJson(listener.readLine()).toJson(QJsonDocument::Compact));
         }
-        return announced.contains(line);
+        return enough();
+    }
+
+    // Whether the listener heard this change announced.
+    bool heard(const QString& type, const QString& name, int detail) {
+        return heardOnce([&] { return announced.contains(announcement(type, name, detail)); });
+    }
+
+    // Whether, since the announcements were last forgotten, the list took the focus and the row
+    // of that name took it after the list, as a screen reader then names the row.
+    bool focusCameToTheRowAfterTheList(const QString& row) {
+        const QByteArray list =
+            announcement("object:state-changed:focused", toQString(layout::kListColumnTitle), 1);
+        const QByteArray focusedRow = announcement("object:state-changed:focused", row, 1);
+        return heardOnce([&] {
+            const qsizetype listAt = announced.indexOf(list);
+            return listAt >= 0 && announced.indexOf(focusedRow, listAt) > listAt;
+        });
     }
 
     QProcess bus;
@@ -196,6 +215,32 @@ TEST_F(KavrenaForAssistiveTechnology, TicksSelectsMovesAndGeneratesWithoutAMouse
     EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"),
               documentOf(rowsOf(order, {0})));
     EXPECT_THAT(jsonStrings(find(tree(), "check box", "数据")["states"]), Not(Contains("checked")));
+}
+
+// A keyboard user moves a row as a mouse user does: the button takes the focus, and the command
+// gives it back to the list. The moved row is then what a screen reader names, and the next tick
+// is told on it; after a box at the top too.
+TEST_F(KavrenaForAssistiveTechnology, NamesTheMovedRowAfterEachMoveAndTellsItsNextTick) {
+    act("check box", "数据", "SetFocus");
+    const auto pressFromTheList = [&](const char* tabs) {
+        announced.clear();
+        input.key(tabs);
+        input.key("space");
+    };
+    pressFromTheList("shift+Tab shift+Tab"); // 上移
+    EXPECT_TRUE(focusCameToTheRowAfterTheList("数据")) << "after 上移";
+    input.key("space");
+    EXPECT_TRUE(heard("object:state-changed:checked", "数据", 0));
+
+    pressFromTheList("shift+Tab"); // 下移
+    EXPECT_TRUE(focusCameToTheRowAfterTheList("数据")) << "after 下移";
+    input.key("space"); // the second row's tick, which stayed where it was
+    EXPECT_TRUE(heard("object:state-changed:checked", "数据", 0));
+
+    act("check box", "WIFI", "SetFocus");
+    pressFromTheList("shift+Tab shift+Tab"); // 上移, at the top
+    closeBoxOn(input, kNoticeCaption);
+    EXPECT_TRUE(focusCameToTheRowAfterTheList("WIFI")) << "after the box";
 }
 
 } // namespace
