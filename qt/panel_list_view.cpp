@@ -1,5 +1,8 @@
 #include "panel_list_view.h"
 
+#include "model/main_window_layout.h"
+#include "model/toggle_catalogue.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPainter>
@@ -7,6 +10,9 @@
 
 namespace kavrena {
 namespace {
+
+// The list's sunken border, in lines.
+constexpr int kBorderLines = 2;
 
 // Draws the selection behind the text alone, and only while the list has the focus.
 class TextHighlightDelegate final : public QStyledItemDelegate {
@@ -46,16 +52,23 @@ public:
         painter->restore();
     }
 
-    // Tall enough for the whole check box, not only for the text.
+    // Tall enough for the whole check box, not only for the text, and no taller than the
+    // layout's share of the list for a row: a style's padding (Adwaita's nearly doubles a row)
+    // would push the last rows out of view, as a desktop's larger font would.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize hint = QStyledItemDelegate::sizeHint(option, index);
         const QStyle* style =
             option.widget != nullptr ? option.widget->style() : QApplication::style();
         const int boxHeight =
             style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, option.widget);
-        hint.setHeight(qMax(hint.height(), boxHeight + 3));
+        hint.setHeight(qMin(qMax(hint.height(), boxHeight + 3), kLayoutRowHeight));
         return hint;
     }
+
+private:
+    // The list's height inside its two-line border, shared by the catalogue's rows.
+    static constexpr int kLayoutRowHeight =
+        (layout::超级列表框1.place.height - 2 * kBorderLines) / ToggleCatalogue::entryCount();
 };
 
 } // namespace
@@ -73,7 +86,7 @@ PanelListView::PanelListView(QWidget* parent)
     // A sunken three-dimensional border of two lines, drawn by the frame itself: a style's own
     // panel is flat in most styles.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
+    setLineWidth(kBorderLines);
     setFocusPolicy(Qt::ClickFocus); // reached by a click or a command, never by Tab
     rowAnnouncement_.setSingleShot(true);
     rowAnnouncement_.setInterval(0);

@@ -18,12 +18,12 @@ KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev
 # two window managers and the requests a user makes of them (openbox, IceWM, wmctrl), an
 # assistive client (a session bus, the AT-SPI bus, Debian's Python bindings for AT-SPI), the
 # desktops' compositors (GNOME's mutter, KDE's KWin with Breeze, weston, Xwayland, Qt's Wayland
-# plugin and GTK platform theme, GNOME's Cantarell font, qt6ct), and the fonts that draw the
-# labels.
+# plugin and GTK platform theme, GNOME's Cantarell font, qt6ct, the Adwaita Qt style), and the
+# fonts that draw the labels.
 KAVRENA_END_TO_END_PACKAGES=(xvfb xdotool x11-utils openbox icewm wmctrl
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
     mutter weston xwayland kwin-wayland kwin-style-breeze qt6-wayland qt6-gtk-platformtheme
-    qt6ct fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}")
+    qt6ct adwaita-qt6 fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}")
 # To cross-build the Windows program with mingw-w64 (the -posix compilers give the C++ library
 # its threads), and zip to pack its archive.
 KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -32,9 +32,9 @@ KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-m
 # the locales package's sources, on Xvfb.
 KAVRENA_WINDOWS_TEST_PACKAGES=("${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 fonts-wine
     locales xvfb x11-utils "${KAVRENA_FONT_PACKAGES[@]}")
-# KAVRENA_VALIDATE_ASSETS: the desktop entry's and the AppStream description's validators, and
-# hardening-check for the program's protections.
-KAVRENA_ASSET_VALIDATION_PACKAGES=(desktop-file-utils appstream devscripts)
+# KAVRENA_VALIDATE_ASSETS: the desktop entry's validator, and hardening-check for the program's
+# protections.
+KAVRENA_ASSET_VALIDATION_PACKAGES=(desktop-file-utils devscripts)
 # KAVRENA_BUILD_BENCHMARKS.
 KAVRENA_BENCHMARK_PACKAGES=(libbenchmark-dev)
 # tools/lint.sh (python3 reads the compile commands, tools/tidy_batches.py).

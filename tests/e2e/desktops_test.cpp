@@ -211,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         Desktop{"DoubleScaleOnX11", "x11", "", {"QT_SCALE_FACTOR=2"}},
         Desktop{"NoRuntimeDirectoryOnX11", "x11", "Cantarell 11", {}, true},
         Desktop{"Qt6ctAt11PointsDarkOnX11", "x11", "qt6ct:Cantarell 11", {}},
-        Desktop{"Qt6ctAt14PointsDarkOnX11", "x11", "qt6ct:Cantarell 14", {}}),
+        Desktop{"Qt6ctAt14PointsDarkOnX11", "x11", "qt6ct:Cantarell 14", {}},
+        // How GNOME's users match Qt programs to GTK ones: a style with roomier rows.
+        Desktop{"AdwaitaStyleOnGnome", "gnome", "Cantarell 11", {"QT_STYLE_OVERRIDE=Adwaita"}},
+        Desktop{
+            "AdwaitaDarkStyleOnX11", "x11", "Cantarell 11", {"QT_STYLE_OVERRIDE=Adwaita-Dark"}}),
     [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
 // GNOME's and KDE's compositors frame the window themselves, through Xwayland, and say what
