@@ -16,7 +16,8 @@ folder=${folder%.zip}
 
 stage="$build/release-archive"
 rm -rf "$stage"
-cmake --install "$build" --component archive --prefix "$stage/$folder" >/dev/null
+# Stripped, as a distribution ships its programs: no symbol table, no debugging information.
+cmake --install "$build" --component archive --prefix "$stage/$folder" --strip >/dev/null
 chmod -R u=rwX,go=rX "$stage"
 find "$stage" -exec touch -h -d "@$epoch" {} +
 

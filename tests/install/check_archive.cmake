@@ -1,6 +1,6 @@
 # Packs the release archive of a build as tools/release-archive.sh does, unpacks it and checks
 # what a user finds in the folder: the program, and texts their system opens.
-# Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DGENERATOR=TGZ|ZIP -P check_archive.cmake
+# Run as: cmake -DBUILD_DIR=... -DWORK_DIR=... -DGENERATOR=TGZ|ZIP -DNM=... -P check_archive.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
@@ -29,6 +29,14 @@ else()
 endif()
 if(NOT entries STREQUAL expected)
     message(FATAL_ERROR "expected ${expected}")
+endif()
+
+# The program is shipped stripped, as distributions ship theirs.
+set(program ${entries})
+list(FILTER program INCLUDE REGEX "^kavrena(\\.exe)?$")
+execute_process(COMMAND ${NM} ${folder}/${program} OUTPUT_VARIABLE symbols ERROR_VARIABLE said)
+if(NOT said MATCHES "no symbols")
+    message(FATAL_ERROR "${program} in the archive carries a symbol table")
 endif()
 
 # Windows' texts are what every Notepad shows as written: UTF-8 that says so with a byte-order
