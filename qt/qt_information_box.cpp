@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QTranslator>
 
 namespace kavrena {
 namespace {
@@ -33,9 +36,23 @@ void leaveRoomForTheCaption(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The box's button in the user's language, as Windows' own box has it: 确定 in a Chinese locale,
+// OK in an English one. Qt's translations of its own texts come from Qt's own folder, and only
+// with the first box, so that start-up never pays for them.
+void useQtsTranslations() {
+    static const bool installed = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        return translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+               QCoreApplication::installTranslator(translator);
+    }();
+    static_cast<void>(installed);
+}
+
 } // namespace
 
 void QtInformationBox::show(std::string_view text, std::string_view caption) {
+    useQtsTranslations();
     QMessageBox box(QMessageBox::Information, toQString(caption), toDisplayText(text),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);

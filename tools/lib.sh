@@ -7,6 +7,8 @@
 KAVRENA_PROGRAM_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev)
 # The labels and messages are Chinese: without a CJK font they show as empty boxes.
 KAVRENA_FONT_PACKAGES=(fonts-wqy-microhei)
+# Qt's own texts (a box's button) in the user's language.
+KAVRENA_TRANSLATION_PACKAGES=(qt6-translations-l10n)
 # To show the program on a virtual display when the machine has none.
 KAVRENA_RUN_PACKAGES=(xvfb xdotool)
 # The first tier, what a plain "cmake -B build && cmake --build build && ctest --test-dir build"
@@ -23,7 +25,8 @@ KAVRENA_BUILD_PACKAGES=("${KAVRENA_PROGRAM_PACKAGES[@]}" googletest libgtest-dev
 KAVRENA_END_TO_END_PACKAGES=(xvfb xdotool x11-utils openbox icewm wmctrl
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
     mutter weston xwayland kwin-wayland kwin-style-breeze qt6-wayland qt6-gtk-platformtheme
-    qt6ct adwaita-qt6 fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}")
+    qt6ct adwaita-qt6 fonts-cantarell "${KAVRENA_FONT_PACKAGES[@]}"
+    "${KAVRENA_TRANSLATION_PACKAGES[@]}")
 # To cross-build the Windows program with mingw-w64 (the -posix compilers give the C++ library
 # its threads), and zip to pack its archive.
 KAVRENA_WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
 
-kavrena_ensure_packages "${KAVRENA_PROGRAM_PACKAGES[@]}" "${KAVRENA_FONT_PACKAGES[@]}"
+kavrena_ensure_packages "${KAVRENA_PROGRAM_PACKAGES[@]}" "${KAVRENA_FONT_PACKAGES[@]}" \
+    "${KAVRENA_TRANSLATION_PACKAGES[@]}"
 program=${KAVRENA_PROGRAM:-}
 if [ -z "$program" ]; then
     kavrena_build release

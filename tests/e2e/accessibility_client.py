@@ -77,8 +77,10 @@ def describe(accessible):
         "states": sorted(state.value_nick for state in states),
         "actions": actions_of(accessible),
         "extents": extents_of(accessible),
-        "children": [describe(accessible.get_child_at_index(index))
-                     for index in range(accessible.get_child_count())],
+        # A window that closes while it is read (a box) leaves no child behind.
+        "children": [describe(child) for child in (accessible.get_child_at_index(index)
+                                                   for index in range(accessible.get_child_count()))
+                     if child is not None],
     }
 
 

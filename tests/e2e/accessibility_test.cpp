@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cctype>
 #include <functional>
 #include <sys/stat.h>
 #include <utility>
@@ -242,6 +243,50 @@ TEST_F(KavrenaForAssistiveTechnology, NamesTheMovedRowAfterEachMoveAndTellsItsNe
     closeBoxOn(input, kNoticeCaption);
     EXPECT_TRUE(focusCameToTheRowAfterTheList("WIFI")) << "after the box";
 }
+
+struct Language {
+    const char* locale;
+    const char* okButton;
+};
+
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.locale;
+}
+
+class KavrenaInTheUsersLanguage : public KavrenaForAssistiveTechnology,
+                                  public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override {
+        environment.insert("LANG", GetParam().locale);
+        KavrenaForAssistiveTechnology::SetUp();
+    }
+};
+
+// The window's texts are Chinese everywhere; a box's button is in the user's language, as
+// Windows' own box has it, and a screen reader reads it so.
+TEST_P(KavrenaInTheUsersLanguage, ReadsTheBoxsButtonInTheUsersLanguage) {
+    act("push button", toQString(layout::按钮_生成.text), "Press");
+    const QJsonObject box = find(treeOnce([](const QJsonObject& read) {
+                                     return !find(read, "alert", kInformationCaption).isEmpty();
+                                 }),
+                                 "alert", kInformationCaption);
+    ASSERT_FALSE(box.isEmpty()) << "no box";
+    const QString button = QString::fromUtf8(GetParam().okButton);
+    EXPECT_EQ(find(box, "push button")["name"].toString(), button);
+    // Pressed by that name: where the locale is not installed, X11 tools may not find the box by
+    // its caption.
+    act("push button", button, "Press");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, KavrenaInTheUsersLanguage,
+                         ::testing::Values(Language{"zh_CN.UTF-8", "确定"},
+                                           Language{"en_US.UTF-8", "OK"},
+                                           Language{"C.UTF-8", "OK"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             std::string name = info.param.locale;
+                             std::erase_if(name, [](char c) { return !std::isalnum(c); });
+                             return name;
+                         });
 
 } // namespace
 } // namespace kavrena::testing

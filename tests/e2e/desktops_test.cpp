@@ -184,7 +184,7 @@ TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnS
     ASSERT_FALSE(box.isEmpty()) << "no box";
     EXPECT_THAT(findAccessible(box, "label")["name"].toString().toStdString(),
                 ::testing::StartsWith("文件生成成功"));
-    press(QStringLiteral("OK"));
+    press(findAccessible(box, "push button")["name"].toString()); // OK, in the session's language
     EXPECT_EQ(readFile(runDirectory / "WeeWindowListSetting.plist"), defaultDocument());
 
     program.kill();
