@@ -40,3 +40,25 @@ foreach(text "文件生成失败，请联系作者" "生成plist" "/var/mobile/L
         endif()
     endforeach()
 endforeach()
+
+# The Chinese guide is Chinese throughout: outside commands, paths, links and markers, no run of
+# four English words.
+string(REGEX REPLACE "`[^`\n]*`" "" prose "${chinese}")
+string(REGEX REPLACE "<!--[^\n]*-->" "" prose "${prose}")
+string(REGEX REPLACE "!?\\[[^]\n]*\\]\\([^)\n]*\\)" "" prose "${prose}")
+string(REGEX MATCH "[A-Za-z][A-Za-z'-]*([ ,]+[A-Za-z][A-Za-z'-]*)([ ,]+[A-Za-z][A-Za-z'-]*)([ ,]+[A-Za-z][A-Za-z'-]*)"
+       english_run "${prose}")
+if(english_run)
+    message(SEND_ERROR "README.zh-CN.md has English in its prose: \"${english_run}\"")
+endif()
+
+# A user reads README.md's part for users in about five minutes: at most 140 lines and 1,250
+# words (tables and Chinese labels counted as words); what builders need is in docs/.
+string(REGEX MATCHALL "\n" user_lines "${english}")
+string(REGEX MATCHALL "[^ \t\n]+" user_words "${english}")
+list(LENGTH user_lines line_count)
+list(LENGTH user_words word_count)
+if(line_count GREATER 140 OR word_count GREATER 1250)
+    message(SEND_ERROR "README.md's part for users has ${line_count} lines and ${word_count} "
+                       "words, more than a user reads in five minutes")
+endif()

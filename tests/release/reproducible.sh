@@ -38,6 +38,7 @@ tar -xzf "$work"/first-clone/dist/kavrena-*.tar.gz -C "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$work"/first-clone/dist/kavrena-*.zip)
 line="This release was built from commit $commit."
 tail -n 1 "$unpacked"/kavrena-*-linux-x86_64/README.md | grep -qxF "$line"
+tail -n 1 "$unpacked"/kavrena-*-linux-x86_64/README.zh-CN.md | grep -qxF "本版本由提交 $commit 构建。"
 tail -n 1 "$unpacked"/kavrena-*-windows-x86_64/README.txt | tr -d '\r' | grep -qxF "$line"
 # Nobody's name or number is in the tar: every entry is 0/0.
 if tar -tvzf "$work"/first-clone/dist/kavrena-*.tar.gz | grep -v ' 0/0 '; then
