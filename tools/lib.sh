@@ -90,6 +90,18 @@ kavrena_mingw_include_dirs() {
 }
 
 # Configures and builds one of the builds CMakePresets.json describes, in build/PRESET.
+# The commit these sources are, and its time in seconds: "HASH SECONDS". A source archive
+# carries them in tools/source-commit (git archive writes them there); a clone asks git.
+kavrena_source_commit() {
+    local recorded
+    recorded=$(cat "$(dirname "${BASH_SOURCE[0]}")/source-commit")
+    if [[ $recorded != *Format* ]]; then
+        echo "$recorded"
+    else
+        git log -1 --format='%H %ct'
+    fi
+}
+
 kavrena_build() { # PRESET [CMAKE_OPTION...]
     local preset=$1
     shift

@@ -9,7 +9,8 @@ set -euo pipefail
 build=$(realpath "${1:?usage: tools/release-archive.sh BUILD_DIR OUT_DIR}")
 out=$(realpath "${2:?usage: tools/release-archive.sh BUILD_DIR OUT_DIR}")
 cd "$(dirname "$0")/.."
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+source tools/lib.sh
+epoch=${SOURCE_DATE_EPOCH:-$(kavrena_source_commit | cut -d ' ' -f 2)}
 archive=$(cat "$build/release-archive-name")
 folder=${archive%.tar.gz}
 folder=${folder%.zip}
