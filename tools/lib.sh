@@ -1,7 +1,8 @@
 # Shared by the scripts in tools/: the Debian packages the project needs, how to get them, and
 # how to build one of the builds CMakePresets.json describes.
 
-# The Debian packages of each build and each tier of tests, named as docs/building-and-testing.md names them.
+# The Debian packages of each build and each tier of tests, named as
+# docs/building-and-testing.md names them.
 
 # To build the program.
 KAVRENA_PROGRAM_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev)
