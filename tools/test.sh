@@ -91,7 +91,7 @@ ctest --preset sanitizers -j"$jobs"
 # with the window, not memory, and already ran above.
 ctest --preset sanitized-program -j"$jobs"
 
-stage "the release archives, built twice from two clones and compared byte for byte"
+stage "the release archives, built from a clone and from its source archive, compared"
 finish "$release" "$release_log"
 
 stage "lint"
