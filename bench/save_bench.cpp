@@ -8,7 +8,7 @@
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
 #include "model/temporary_file_name.h"
-#include "qt/save_file_writer.h"
+#include "posix/atomic_file_writer.h"
 #include "support/recording_services.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ void generateAndSave(benchmark::State& state) {
         crowd(folder, files);
     InMemoryToggleList rows;
     fillDefaultRows(rows);
-    SaveFileWriter writer;
+    AtomicFileWriter writer;
     CountingBox box;
     GenerateCommand command(rows, writer, box, {folder.string(), '/'});
     for (auto _ : state)

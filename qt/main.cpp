@@ -1,10 +1,10 @@
 // Starts Qt, shows the one window and runs the event loop until it is closed.
 #include "model/main_window_layout.h"
+#include "posix/atomic_file_writer.h"
+#include "qt/information_box.h"
 #include "qt/interface_font.h"
 #include "qt/main_window.h"
 #include "qt/own_plugins_only.h"
-#include "qt/qt_information_box.h"
-#include "qt/save_file_writer.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
     kavrena::QtInformationBox box;
     // Opened once: every save goes into this folder, even after it has been renamed.
     const kavrena::OpenedDirectory runDirectory(kavrena::runDirectoryOfThisProgram().path);
-    kavrena::SaveFileWriter writer(runDirectory);
+    kavrena::AtomicFileWriter writer(runDirectory);
     try {
         kavrena::MainWindow window(box, writer, {runDirectory.path(), '/'});
         window.showCentred();

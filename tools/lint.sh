@@ -42,7 +42,7 @@ tidy() { # BUILD_DIR [CLANG_TIDY_ARGUMENT...] < files
 echo "clang-format (.clang-format) over every C++ file"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
-linux_folders=(model qt bench tests)
+linux_folders=(model posix qt bench tests)
 echo "clang-tidy (.clang-tidy) over ${linux_folders[*]}"
 git ls-files -- "${linux_folders[@]/%//*.cpp}" ':!*/win32/*' | tidy "$linux_build"
 
@@ -60,14 +60,19 @@ git ls-files -- 'win32/*.cpp' 'tests/win32/*.cpp' 'bench/win32/*.cpp' |
     tidy "$windows_build" --extra-arg=--target=x86_64-w64-mingw32 "${mingw_includes[@]}"
 
 # cppcheck 2.10 reads no identifier outside ASCII, so it checks a copy in which the controls'
-# names are spelt in ASCII; nothing else changes.
-folders=(model qt win32 bench tests)
+# names, as the window's layout table declares them, are spelt in ASCII; nothing else changes.
+folders=(model posix qt win32 bench tests)
+ascii_names=
+index=0
+while IFS= read -r control; do
+    ascii_names+="s/$control/control$index/g; "
+    index=$((index + 1))
+done < <(grep -oP '^inline constexpr Control \K[^{ ]+' model/main_window_layout.h)
 generated=$(realpath "$linux_build/generated")
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 cp -r "${folders[@]}" "$copy"
-grep -rlP --include='*.cpp' --include='*.h' '[^\x00-\x7F]' "$copy" | xargs -r sed -i \
-    's/超级列表框1/listView1/g; s/按钮_上移/buttonMoveUp/g; s/按钮_下移/buttonMoveDown/g; s/按钮_生成/buttonGenerate/g; s/标签1/label1/g'
+grep -rlP --include='*.cpp' --include='*.h' '[^\x00-\x7F]' "$copy" | xargs -r sed -i "$ascii_names"
 echo "cppcheck over ${folders[*]}"
 (cd "$copy" && cppcheck --enable=warning,performance,portability --std=c++20 \
     --library=googletest --library=qt --library=windows --error-exitcode=1 --inline-suppr --quiet -I. \

@@ -4,8 +4,8 @@
 #include "model/row_reordering.h"
 
 #include "qt/fixed_window.h"
+#include "qt/information_box.h"
 #include "qt/panel_list_view.h"
-#include "qt/qt_information_box.h"
 #include "qt/qt_text.h"
 #include "support/default_rows.h"
 #include "support/main_window_contract.h"

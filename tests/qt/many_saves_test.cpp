@@ -1,8 +1,8 @@
 // A thousand saves in one running program: every file exact, memory flat.
 #include "qt/main_window.h"
 
+#include "posix/atomic_file_writer.h"
 #include "qt/panel_list_view.h"
-#include "qt/save_file_writer.h"
 #include "support/default_rows.h"
 #include "support/recording_services.h"
 #include "support/scratch_directory.h"
@@ -28,7 +28,7 @@ long residentBytes() {
 TEST(ManySaves, AThousandGenerateClicksWriteExactFilesInFlatMemory) {
     ScratchDirectory scratch;
     CountingBox box;
-    SaveFileWriter writer;
+    AtomicFileWriter writer;
     MainWindow window(box, writer, {scratch.path().string(), '/'});
     window.showCentred();
     ListViewToggleList rows(*window.超级列表框1);

@@ -13,7 +13,7 @@
 
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
-#include "qt/save_file_writer.h"
+#include "posix/atomic_file_writer.h"
 #include "support/recording_services.h"
 
 #include <grp.h>
@@ -44,7 +44,7 @@ InMemoryToggleList rowsFor(char variant) {
 
 bool saveOnce(const std::string& directory, char variant, int failAt, int error, int* calls) {
     const InMemoryToggleList rows = rowsFor(variant);
-    SaveFileWriter writer;
+    AtomicFileWriter writer;
     kavrena::testing::CountingBox box;
     GenerateCommand command(rows, writer, box, {directory, '/'});
     if (calls != nullptr && kavrena_faults_arm != nullptr)

@@ -10,16 +10,16 @@
 
 namespace kavrena {
 
-class SaveFileWriter final : public WholeFileWriter {
+class AtomicFileWriter final : public WholeFileWriter {
 public:
     // How long a save waits for the folder's lock before it goes on without it.
     static constexpr std::chrono::milliseconds kLockPatience{1'000};
 
     // Every path is reached through its folder's name at the time of the save.
-    SaveFileWriter() = default;
+    AtomicFileWriter() = default;
     // Paths in that folder are reached through the descriptor opened for it, wherever the folder
     // has gone since; the folder must outlive the writer.
-    explicit SaveFileWriter(const OpenedDirectory& runDirectory)
+    explicit AtomicFileWriter(const OpenedDirectory& runDirectory)
         : runDirectory_(&runDirectory) {}
 
     bool writeWholeFile(const std::string& path, std::span<const std::byte> bytes) override;

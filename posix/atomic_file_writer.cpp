@@ -1,4 +1,4 @@
-#include "save_file_writer.h"
+#include "atomic_file_writer.h"
 
 #include "file_attributes.h"
 #include "model/temporary_file_name.h"
@@ -183,7 +183,7 @@ bool saveInto(SaveTarget& target, std::span<const std::byte> bytes) {
     // Read access lets the save lock and sync the folder; a folder the user may write but not
     // read (mode 0300) gets neither, and its file system is synced instead.
     FileDescriptor listing(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.isOpen() && lockWithin(listing.get(), SaveFileWriter::kLockPatience) &&
+    if (listing.isOpen() && lockWithin(listing.get(), AtomicFileWriter::kLockPatience) &&
         !lookAgainAtEarlierFile(target))
         return false;
     // Safe with or without the folder's lock: it takes only files that no save holds.
@@ -209,7 +209,7 @@ bool saveInto(SaveTarget& target, std::span<const std::byte> bytes) {
 
 } // namespace
 
-bool SaveFileWriter::writeWholeFile(const std::string& path, std::span<const std::byte> bytes) {
+bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const std::byte> bytes) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "."
                                : slash == 0               ? "/"

@@ -1,4 +1,4 @@
-#include "qt_information_box.h"
+#include "information_box.h"
 
 #include "fixed_window.h"
 #include "qt_text.h"

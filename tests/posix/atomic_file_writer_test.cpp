@@ -1,4 +1,4 @@
-#include "qt/save_file_writer.h"
+#include "posix/atomic_file_writer.h"
 
 #include "model/generate_command.h"
 #include "model/in_memory_toggle_list.h"
@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 
 #include "model/temporary_file_name.h"
-#include "qt/opened_directory.h"
+#include "posix/opened_directory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,10 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-class SaveFileWriterOnDisk : public ::testing::Test {
+class AtomicFileWriterOnDisk : public ::testing::Test {
 protected:
     bool write(const std::string& content) {
-        return SaveFileWriter().writeWholeFile(target.string(), asBytes(content));
+        return AtomicFileWriter().writeWholeFile(target.string(), asBytes(content));
     }
 
     ScratchDirectory scratch;
@@ -44,7 +44,7 @@ protected:
     const std::string document = defaultDocument();
 };
 
-TEST_F(SaveFileWriterOnDisk, CreatesTheFileWithNormalPermissions) {
+TEST_F(AtomicFileWriterOnDisk, CreatesTheFileWithNormalPermissions) {
     const mode_t mask = umask(022);
     EXPECT_TRUE(write(document));
     umask(mask);
@@ -53,7 +53,7 @@ TEST_F(SaveFileWriterOnDisk, CreatesTheFileWithNormalPermissions) {
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
-TEST_F(SaveFileWriterOnDisk, ReplacesALongerEarlierFileWholeAndKeepsItsPermissions) {
+TEST_F(AtomicFileWriterOnDisk, ReplacesALongerEarlierFileWholeAndKeepsItsPermissions) {
     writeFile(target, earlier);
     fs::permissions(target, fs::perms(0640));
     EXPECT_TRUE(write(document));
@@ -63,7 +63,7 @@ TEST_F(SaveFileWriterOnDisk, ReplacesALongerEarlierFileWholeAndKeepsItsPermissio
 }
 
 // Holds for root too, whose own permission checks ignore the mode bits.
-TEST_F(SaveFileWriterOnDisk, ReadOnlyEarlierFileFailsAndKeepsItsContent) {
+TEST_F(AtomicFileWriterOnDisk, ReadOnlyEarlierFileFailsAndKeepsItsContent) {
     writeFile(target, earlier);
     fs::permissions(target, fs::perms(0444));
     EXPECT_FALSE(write(document));
@@ -71,13 +71,13 @@ TEST_F(SaveFileWriterOnDisk, ReadOnlyEarlierFileFailsAndKeepsItsContent) {
     EXPECT_THAT(scratch.entries(), ElementsAre("WeeWindowListSetting.plist"));
 }
 
-TEST_F(SaveFileWriterOnDisk, MissingDirectoryFails) {
+TEST_F(AtomicFileWriterOnDisk, MissingDirectoryFails) {
     target = scratch.path() / "gone" / "WeeWindowListSetting.plist";
     EXPECT_FALSE(write(document));
     EXPECT_THAT(scratch.entries(), ::testing::IsEmpty());
 }
 
-TEST_F(SaveFileWriterOnDisk, DirectoryThatIsAFileFails) {
+TEST_F(AtomicFileWriterOnDisk, DirectoryThatIsAFileFails) {
     writeFile(scratch.path() / "notadir", earlier);
     target = scratch.path() / "notadir" / "WeeWindowListSetting.plist";
     EXPECT_FALSE(write(document));
@@ -85,7 +85,7 @@ TEST_F(SaveFileWriterOnDisk, DirectoryThatIsAFileFails) {
 }
 
 // Root ignores a directory's mode bits, so the attempt runs as an unprivileged user.
-TEST_F(SaveFileWriterOnDisk, UnwritableDirectoryFailsAndKeepsTheEarlierFile) {
+TEST_F(AtomicFileWriterOnDisk, UnwritableDirectoryFailsAndKeepsTheEarlierFile) {
     writeFile(target, earlier);
     fs::permissions(target, fs::perms(0666));
     fs::permissions(scratch.path(), fs::perms(0555));
@@ -101,7 +101,7 @@ TEST_F(SaveFileWriterOnDisk, UnwritableDirectoryFailsAndKeepsTheEarlierFile) {
 }
 
 // A full disk: the file-size limit makes the write fail part-way, as ENOSPC would.
-TEST_F(SaveFileWriterOnDisk, FullDiskKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
+TEST_F(AtomicFileWriterOnDisk, FullDiskKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     writeFile(target, earlier);
     const int status = runInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -122,7 +122,7 @@ int groupKeptByItsOwner(const fs::path& folder, gid_t group) {
     writeFile(file, "earlier");
     if (::chown(file.c_str(), static_cast<uid_t>(-1), group) != 0)
         return 2;
-    if (!SaveFileWriter().writeWholeFile(file.string(), asBytes("new")))
+    if (!AtomicFileWriter().writeWholeFile(file.string(), asBytes("new")))
         return 3;
     struct stat replaced {};
     if (::stat(file.c_str(), &replaced) != 0)
@@ -145,7 +145,7 @@ std::optional<gid_t> secondGroupOfThisUser() {
 // A replaced file keeps its group, any group of its owner's, and root keeps another user's file
 // as that user's, as editors do. As root both are tried, the first by an ordinary user who
 // belongs to a second group; as an ordinary user the first, where the user has a second group.
-TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
+TEST_F(AtomicFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
     constexpr uid_t kOtherUser = 65534;
     constexpr gid_t kAdm = 4;
     if (geteuid() != 0) {
@@ -180,17 +180,17 @@ TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsOwnerAndGroup) {
 }
 
 // A folder whose name is not UTF-8, as Linux allows: the file is written there all the same.
-TEST_F(SaveFileWriterOnDisk, WritesIntoAFolderWhoseNameIsNotUtf8) {
+TEST_F(AtomicFileWriterOnDisk, WritesIntoAFolderWhoseNameIsNotUtf8) {
     const fs::path folder = scratch.path() / "bad\xff dir";
     fs::create_directory(folder);
     const fs::path inFolder = folder / "WeeWindowListSetting.plist";
-    EXPECT_TRUE(SaveFileWriter().writeWholeFile(inFolder.string(), asBytes(document)));
+    EXPECT_TRUE(AtomicFileWriter().writeWholeFile(inFolder.string(), asBytes(document)));
     EXPECT_EQ(readFile(inFolder), document);
     EXPECT_THAT(scratch.entries(), ElementsAre("bad\xff dir"));
 }
 
 // The replaced file keeps what cp -p and editors keep: ACL entries and user attributes.
-TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsAclAndExtendedAttributes) {
+TEST_F(AtomicFileWriterOnDisk, ReplacedFileKeepsItsAclAndExtendedAttributes) {
     writeFile(target, earlier);
     const std::string acl = aclGivingUser1000ReadWrite();
     ASSERT_EQ(::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
@@ -208,12 +208,12 @@ TEST_F(SaveFileWriterOnDisk, ReplacedFileKeepsItsAclAndExtendedAttributes) {
 
 // The program's folder is opened at start: renamed, it still gets the file; a new folder that
 // took its old name never does; removed, the save fails.
-TEST_F(SaveFileWriterOnDisk, RunDirectoryIsTheFolderOpenedAtStartWhereverItHasGone) {
+TEST_F(AtomicFileWriterOnDisk, RunDirectoryIsTheFolderOpenedAtStartWhereverItHasGone) {
     const fs::path started = scratch.path() / "kavrena-1.4";
     const fs::path renamed = scratch.path() / "kavrena-old";
     fs::create_directory(started);
     const OpenedDirectory runDirectory(started.string());
-    SaveFileWriter writer(runDirectory);
+    AtomicFileWriter writer(runDirectory);
     const std::string path = (started / "WeeWindowListSetting.plist").string();
 
     fs::rename(started, renamed);
@@ -233,7 +233,7 @@ TEST_F(SaveFileWriterOnDisk, RunDirectoryIsTheFolderOpenedAtStartWhereverItHasGo
 
 // Another process holds the folder's lock for 30 s: the save waits about a second for it, then
 // goes on without it.
-TEST_F(SaveFileWriterOnDisk, ALockHeldElsewhereDelaysTheSaveByAboutASecondAtMost) {
+TEST_F(AtomicFileWriterOnDisk, ALockHeldElsewhereDelaysTheSaveByAboutASecondAtMost) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
@@ -267,7 +267,7 @@ std::string leftoverName(std::string_view of = "WeeWindowListSetting.plist", uns
 
 // The user's own link is followed: the file is replaced where it leads, and the save's
 // temporary file, the clean-up and the folder's sync happen there too.
-TEST_F(SaveFileWriterOnDisk, TheUsersOwnLinkIsFollowedIntoItsFolder) {
+TEST_F(AtomicFileWriterOnDisk, TheUsersOwnLinkIsFollowedIntoItsFolder) {
     const fs::path phone = scratch.path() / "phone";
     fs::create_directory(phone);
     fs::create_directory(scratch.path() / "program");
@@ -287,7 +287,7 @@ TEST_F(SaveFileWriterOnDisk, TheUsersOwnLinkIsFollowedIntoItsFolder) {
 // no other name: the file of a save still writing (locked here as a save locks its own) and a
 // second name of a person's file are kept; dead ones go, one that its owner may only write
 // included.
-TEST_F(SaveFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
+TEST_F(AtomicFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
     const fs::path live = scratch.path() / leftoverName("WeeWindowListSetting.plist", 0);
     writeFile(live, "being written");
     for (const unsigned slot : {1u, 2u})
@@ -312,7 +312,7 @@ TEST_F(SaveFileWriterOnDisk, TakesAwayOnlyLeftoversThatNoSaveHolds) {
 // Root saving into a sticky folder that anyone may write, like /tmp, where another user planted
 // the names: nothing outside the folder is written or created, and the other user's file of the
 // program's own temporary form is kept.
-class SaveAsRootInASharedFolder : public SaveFileWriterOnDisk {
+class SaveAsRootInASharedFolder : public AtomicFileWriterOnDisk {
 protected:
     void SetUp() override {
         if (::geteuid() != 0)
@@ -377,7 +377,7 @@ TEST(GenerateIntoRealDirectory, WritesTheDefaultDocumentIntoADirectoryWithChines
 
     InMemoryToggleList rows;
     fillDefaultRows(rows);
-    SaveFileWriter writer;
+    AtomicFileWriter writer;
     RecordingBox box;
     GenerateCommand(rows, writer, box, {runDirectory.string(), '/'}).execute();
 
@@ -390,7 +390,7 @@ TEST(GenerateIntoRealDirectory, WritesTheDefaultDocumentIntoADirectoryWithChines
 TEST(GenerateIntoRealDirectory, ReportsFailureForAMissingDirectory) {
     ScratchDirectory scratch;
     InMemoryToggleList rows;
-    SaveFileWriter writer;
+    AtomicFileWriter writer;
     RecordingBox box;
     GenerateCommand(rows, writer, box, {(scratch.path() / "gone").string(), '/'}).execute();
     ASSERT_EQ(box.shown.size(), 1u);
