@@ -36,7 +36,8 @@ TEST_P(ToggleListContract, AppendedRowIsEmptyUntickedAndUnselected) {
 
 TEST_P(ToggleListContract, DefaultRowsAreTheCatalogueTickedAndUnselected) {
     fillDefaultRows(list());
-    // The eighteen labels pinned as the user sees them: a panel more fails here, and only here.
+    // The eighteen labels pinned as the user sees them: a panel more fails here, as it fails the
+    // pins of the document, the guides and the window that count on eighteen.
     const std::vector<std::string> expectedLabels = {
         "WIFI", "数据", "3G",       "清理",   "手电筒", "亮度",     "GPS",  "蓝牙", "主屏幕",
         "锁屏", "声音", "自动锁定", "方向锁", "飞行",   "图标修复", "注销", "重启", "关机"};
