@@ -39,12 +39,11 @@ bool isSameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the name in the folder holds the file open at the descriptor.
-bool nameHolds(int directory, const std::string& name, int file) {
+// Whether the name in the folder, never followed as a link, holds that very file.
+bool nameHolds(int directory, const std::string& name, const struct stat& file) {
     struct stat atName {};
-    struct stat opened {};
     return ::fstatat(directory, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(file, &opened) == 0 && isSameFile(atName, opened);
+           isSameFile(atName, file);
 }
 
 // A save killed before its rename leaves its file at one of the user's own names. The next save
@@ -69,9 +68,8 @@ void removeLeftoversOf(const std::string& fileName, int directory) {
             leftover = FileDescriptor(::openat(directory, name.c_str(), O_WRONLY | kFlags));
         struct stat opened {};
         if (!leftover.isOpen() || ::flock(leftover.get(), LOCK_EX | LOCK_NB) != 0 ||
-            ::fstat(leftover.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            opened.st_nlink != 1 || opened.st_uid != ::geteuid() ||
-            !nameHolds(directory, name, leftover.get()))
+            ::fstat(leftover.get(), &opened) != 0 || !isSameFile(opened, atName) ||
+            opened.st_nlink != 1 || !nameHolds(directory, name, opened))
             continue;
         ::unlinkat(directory, name.c_str(), 0);
     }
@@ -172,10 +170,11 @@ bool isReplaceable(const struct stat& earlier) {
 // What someone put at the name meanwhile is not replaced by a file that carries the attributes
 // of another.
 bool nameStillHolds(const SaveTarget& target) {
+    if (target.existing)
+        return nameHolds(target.directory.get(), target.name, target.existing->status);
     struct stat now {};
-    if (::fstatat(target.directory.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT && !target.existing;
-    return target.existing && isSameFile(now, target.existing->status);
+    return ::fstatat(target.directory.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
 }
 
 bool saveInto(SaveTarget& target, std::span<const std::byte> bytes) {

@@ -42,10 +42,15 @@ std::uint64_t randomPart() {
     return GetTickCount64() * 0x9E3779B97F4A7C15u;
 }
 
-// The folder part of a path, with its trailing backslash.
-std::wstring folderOf(const std::wstring& path) {
-    return path.substr(0, path.find_last_of(L'\\') + 1);
-}
+// The settings file's folder, with its trailing backslash, and its name.
+struct TargetPath {
+    explicit TargetPath(const std::wstring& path)
+        : folder(path.substr(0, path.find_last_of(L'\\') + 1))
+        , fileName(toUtf8(path.substr(folder.size()))) {}
+
+    std::wstring folder;
+    std::string fileName;
+};
 
 // The saving user as the system knows them: the user of the process's token.
 class ThisUser {
@@ -164,33 +169,29 @@ std::wstring nameOfUser(const std::string& fileName, const ThisUser& user, unsig
     return toWide(temporaryFileNameOfUser(fileName, user.number(), slot));
 }
 
-void removeLeftoversOf(const std::wstring& target, const ThisUser& user) {
-    const std::wstring folder = folderOf(target);
-    const std::string fileName = toUtf8(target.substr(folder.size()));
+void removeLeftoversOf(const TargetPath& target, const ThisUser& user) {
     for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot)
-        removeLeftoverIfOurs(folder, nameOfUser(fileName, user, slot), user);
+        removeLeftoverIfOurs(target.folder, nameOfUser(target.fileName, user, slot), user);
 }
 
 // A new file of the program's own beside the target, open for writing by this save alone until
 // it is closed: one of the user's own names first, a random one only where other files hold them
 // all. It may be deleted and renamed through its handle. Others may only delete or rename it:
 // once it is the settings file, another save may replace it before this handle is closed.
-UniqueHandle createTemporaryBeside(const std::wstring& target, const ThisUser& user) {
-    const std::wstring folder = folderOf(target);
-    const std::string fileName = toUtf8(target.substr(folder.size()));
+UniqueHandle createTemporaryBeside(const TargetPath& target, const ThisUser& user) {
     const auto create = [&](const std::wstring& name) {
-        return owned(CreateFileW((folder + name).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                                 nullptr, CREATE_NEW, kWhileWritten, nullptr));
+        return owned(CreateFileW((target.folder + name).c_str(), GENERIC_WRITE | DELETE,
+                                 FILE_SHARE_DELETE, nullptr, CREATE_NEW, kWhileWritten, nullptr));
     };
     for (unsigned slot = 0; slot < kTemporarySlotsOfAUser; ++slot) {
-        UniqueHandle file = create(nameOfUser(fileName, user, slot));
+        UniqueHandle file = create(nameOfUser(target.fileName, user, slot));
         if (file || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
     constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         UniqueHandle file =
-            create(toWide(temporaryFileName(fileName, GetCurrentProcessId(), randomPart())));
+            create(toWide(temporaryFileName(target.fileName, GetCurrentProcessId(), randomPart())));
         if (file || GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
@@ -248,8 +249,9 @@ bool AtomicFileWriter::writeWholeFile(const std::string& path, std::span<const s
     if (isReadOnly(earlier))
         return false;
     const ThisUser user;
-    removeLeftoversOf(target, user);
-    UniqueHandle file = createTemporaryBeside(target, user);
+    const TargetPath targetPath(target);
+    removeLeftoversOf(targetPath, user);
+    UniqueHandle file = createTemporaryBeside(targetPath, user);
     if (!file)
         return false;
     if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get()) ||
