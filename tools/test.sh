@@ -27,11 +27,22 @@ jobs=$(kavrena_jobs)
 background_groups=()
 logs=()
 installer=
+windows_tests=
 end_all() {
-    local group
+    local group session
     # An interrupted dpkg leaves the machine to be mended by hand: the install is waited for.
     [ -z "$installer" ] || wait "$installer" || true
     for group in "${background_groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+    # The Windows tests share the tests' scheduling group, so they are no group of their own:
+    # ended with their test processes, and the Wine sessions their fixtures started with them.
+    if [ -n "$windows_tests" ]; then
+        pkill -TERM -P "$windows_tests" 2>/dev/null || true
+        kill "$windows_tests" 2>/dev/null || true
+        wait "$windows_tests" 2>/dev/null || true
+        for session in wine-session wine-session-english; do
+            bash tests/wine/wine-session.sh stop "build/$session" || true
+        done
+    fi
     rm -f "${logs[@]}"
 }
 trap end_all EXIT
@@ -73,6 +84,7 @@ windows_tests=$!
 stage "tests, and the end-to-end scenarios against both programs"
 kavrena_build tests
 finish "$windows_tests" "$windows_log"
+windows_tests=
 # The end-to-end tests mostly wait on X servers and Wine: the release archives are built meanwhile.
 release_log=$(mktemp)
 logs+=("$release_log")
