@@ -72,9 +72,9 @@ public:
     bool isShownAndEnabled(const layout::Control& control) const override {
         return widget(control).isVisible() && widget(control).isEnabled();
     }
-    std::string focusedControl() const override {
+    ControlName focusedControl() const override {
         const QWidget* focus = QApplication::focusWidget();
-        return focus != nullptr ? toUtf8(focus->objectName()) : std::string();
+        return {focus != nullptr ? toUtf8(focus->objectName()) : std::string()};
     }
     int rowsShownWhole() const override {
         const QListWidget& list = *window_.超级列表框1;

@@ -64,7 +64,7 @@ TEST_P(MainWindowContract, StartsWithTheDefaultRowsNoneSelectedAndTheFocusOnGene
     EXPECT_EQ(documentOf(rows()), defaultDocument());
     EXPECT_EQ(labels(rows()), labels(defaultRows()));
     EXPECT_EQ(rows().selectedCount(), 0);
-    EXPECT_EQ(window().focusedControl(), layout::按钮_生成.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::按钮_生成));
 }
 
 TEST_P(MainWindowContract, SpaceAtOnceWritesTheDefaultDocumentBesideTheProgramAndReports) {
@@ -77,28 +77,30 @@ TEST_P(MainWindowContract, SpaceAtOnceWritesTheDefaultDocumentBesideTheProgramAn
 }
 
 TEST_P(MainWindowContract, TabWalksTheButtonsBothWaysAndNeverReachesTheListOrTheLabel) {
-    std::vector<std::string> forwards;
+    std::vector<ControlName> forwards;
     for (int step = 0; step < 4; ++step) {
         window().press(Key::Tab);
         forwards.push_back(window().focusedControl());
     }
-    EXPECT_THAT(forwards, ElementsAre("按钮_上移", "按钮_下移", "按钮_生成", "按钮_上移"));
-    std::vector<std::string> backwards;
+    EXPECT_THAT(forwards, ElementsAre(nameOf(layout::按钮_上移), nameOf(layout::按钮_下移),
+                                      nameOf(layout::按钮_生成), nameOf(layout::按钮_上移)));
+    std::vector<ControlName> backwards;
     for (int step = 0; step < 4; ++step) {
         window().press(Key::ShiftTab);
         backwards.push_back(window().focusedControl());
     }
-    EXPECT_THAT(backwards, ElementsAre("按钮_生成", "按钮_下移", "按钮_上移", "按钮_生成"));
+    EXPECT_THAT(backwards, ElementsAre(nameOf(layout::按钮_生成), nameOf(layout::按钮_下移),
+                                       nameOf(layout::按钮_上移), nameOf(layout::按钮_生成)));
 }
 
 TEST_P(MainWindowContract, TabLeavesTheListForGenerateAndShiftTabForMoveDown) {
     window().focus(layout::超级列表框1);
-    ASSERT_EQ(window().focusedControl(), layout::超级列表框1.name);
+    ASSERT_EQ(window().focusedControl(), nameOf(layout::超级列表框1));
     window().press(Key::Tab);
-    EXPECT_EQ(window().focusedControl(), layout::按钮_生成.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::按钮_生成));
     window().focus(layout::超级列表框1);
     window().press(Key::ShiftTab);
-    EXPECT_EQ(window().focusedControl(), layout::按钮_下移.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::按钮_下移));
 }
 
 TEST_P(MainWindowContract, EnterAndF1DoNothingWhereverTheFocusIs) {
@@ -134,7 +136,7 @@ TEST_P(MainWindowContract, EnterPressesNoButtonReachedByTabOrByAClick) {
     };
     for (int stop = 0; stop < 3; ++stop) {
         window().press(Key::Tab);
-        expectEnterChangesNothing("after Tab to " + window().focusedControl());
+        expectEnterChangesNothing("after Tab to " + window().focusedControl().text);
     }
     for (const layout::Control& button :
          {layout::按钮_上移, layout::按钮_下移, layout::按钮_生成}) {
@@ -162,10 +164,10 @@ TEST_P(MainWindowContract, EscapeClosesTheWindowFromTheList) {
 TEST_P(MainWindowContract, MoveButtonsWithNothingSelectedLeaveEverythingAlone) {
     window().press(Key::Tab); // onto 上移
     window().press(Key::Space);
-    EXPECT_EQ(window().focusedControl(), layout::按钮_上移.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::按钮_上移));
     window().press(Key::Tab); // onto 下移
     window().press(Key::Space);
-    EXPECT_EQ(window().focusedControl(), layout::按钮_下移.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::按钮_下移));
     EXPECT_THAT(box.shown, IsEmpty());
     EXPECT_EQ(labels(rows()), labels(defaultRows()));
 }
@@ -176,7 +178,7 @@ TEST_P(MainWindowContract, MoveButtonsMoveTheSelectedLabelAndGiveTheListTheFocus
     EXPECT_EQ(rows().text(0), "数据");
     EXPECT_EQ(rows().text(1), "WIFI");
     EXPECT_THAT(rows().selectedRows(), ElementsAre(0));
-    EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::超级列表框1));
 
     window().click(layout::按钮_下移);
     EXPECT_EQ(labels(rows()), labels(defaultRows()));
@@ -199,7 +201,7 @@ TEST_P(MainWindowContract, UpsToTheTopBringTheBottomLabelThereAndOneMoreIsRefuse
     EXPECT_THAT(box.shown, ElementsAre(ShownMessage{std::string(RowReordering::kAtTopMessage),
                                                     std::string(RowReordering::kCaption)}));
     EXPECT_EQ(labels(rows()), expected);
-    EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::超级列表框1));
 }
 
 TEST_P(MainWindowContract, TheBottomRowIsRefusedDownAndKeepsItsLabel) {
@@ -209,7 +211,7 @@ TEST_P(MainWindowContract, TheBottomRowIsRefusedDownAndKeepsItsLabel) {
                                                     std::string(RowReordering::kCaption)}));
     EXPECT_EQ(rows().text(kBottomRow), ToggleCatalogue::entryAt(kRowCount).label);
     EXPECT_THAT(rows().selectedRows(), ElementsAre(kBottomRow));
-    EXPECT_EQ(window().focusedControl(), layout::超级列表框1.name);
+    EXPECT_EQ(window().focusedControl(), nameOf(layout::超级列表框1));
 }
 
 TEST_P(MainWindowContract, UpThenDownRestoresTextsSelectionAndTicks) {

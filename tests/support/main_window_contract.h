@@ -11,9 +11,26 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace kavrena::testing {
+
+// A control's name as a failure prints it: in its own characters, where GoogleTest would spell a
+// string's bytes out in escapes ("\xE6\x8C\x89...") before the text, and inside a list of
+// names only in escapes.
+struct ControlName {
+    std::string text;
+
+    friend bool operator==(const ControlName&, const ControlName&) = default;
+    friend void PrintTo(const ControlName& name, std::ostream* out) {
+        *out << '"' << name.text << '"';
+    }
+};
+
+inline ControlName nameOf(const layout::Control& control) {
+    return {std::string(control.name)};
+}
 
 // One window, with the user's hands on it.
 class MainWindowUnderTest {
@@ -46,7 +63,7 @@ public:
     virtual TextRoom roomForCaption(const layout::Control& button) const = 0;
     virtual TextRoom roomForRowLabel(int row) const = 0;
     // The name of the control that has the keyboard focus; empty when none has.
-    virtual std::string focusedControl() const = 0;
+    virtual ControlName focusedControl() const = 0;
 
     virtual void focus(const layout::Control& control) = 0;
     // Pressed and released where the focus is, as the program's event loop would take it.

@@ -98,11 +98,11 @@ public:
     bool isShownAndEnabled(const layout::Control& control) const override {
         return IsWindowVisible(child(control)) && IsWindowEnabled(child(control));
     }
-    std::string focusedControl() const override {
+    ControlName focusedControl() const override {
         const HWND focus = GetFocus();
         for (const layout::Control& control : layout::kControls) {
             if (focus != nullptr && focus == child(control))
-                return std::string(control.name);
+                return {std::string(control.name)};
         }
         return {};
     }
