@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kavrena and starts it. On a machine with no display it starts the program on a
-# virtual one instead, writes the default file through the real button and says what the box
-# said: where the file is, or that it could not be written (then it exits with status 1).
+# virtual one instead, writes the default file through the real button, closes the box and
+# says whether a new file is there and where, or that none could be written (then it exits
+# with status 1).
 # KAVRENA_PROGRAM names a program built already, to start in place of building one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,32 +52,36 @@ stop() {
 }
 trap stop EXIT
 
-wait_for_window() { # NAME: prints the id of the visible window with exactly that name
-    local attempt
+# The program's windows are found by its process, not by their captions or texts: the script
+# knows the window and its box only as the first and the second window the program shows.
+wait_for_window() { # COUNT: prints the id of the newest of the program's visible windows, once it shows COUNT
+    local attempt windows
     for attempt in $(seq 200); do
-        if xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; then
+        windows=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true)
+        if [ "$(grep -c . <<<"$windows")" -ge "$1" ]; then
+            sort -n <<<"$windows" | tail -n 1
             return 0
         fi
         sleep 0.05
     done
-    echo "The window \"$1\" did not appear." >&2
+    echo "Kavrena did not show its window." >&2
     return 1
 }
 
 # What is at the file's name before the save: a save that succeeds puts a new file there.
 file="$(dirname "$program")/WeeWindowListSetting.plist"
 file_before=$(stat -c '%d %i %Y %Z' "$file" 2>/dev/null || true)
-window=$(wait_for_window 'Kavrena[0-9.]*')
+window=$(wait_for_window 1)
 # The window starts with the focus on 生成plist: Space presses it, as it would for a person.
 xdotool windowfocus --sync "$window" key space
-box=$(wait_for_window '信息')
+box=$(wait_for_window 2)
 xdotool windowfocus --sync "$box" key Return
 sleep 0.3
 xdotool windowfocus --sync "$window" key Escape
 wait "$program_pid" || true
 
 if [ "$(stat -c '%d %i %Y %Z' "$file" 2>/dev/null || true)" = "$file_before" ]; then
-    echo "Kavrena: 文件生成失败，请联系作者 (the file could not be written: $file)" >&2
+    echo "Kavrena: 没有写成文件 (the file could not be written: $file)" >&2
     exit 1
 fi
-echo "Kavrena: 文件生成成功 (the file was written: $file)"
+echo "Kavrena: 文件已写好 (the file was written: $file)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/run.sh as a newcomer meets it on a machine with no display and no locale (LANG unset, as
 # after "su -" or in a bare container): it starts the program on a display of its own, presses
-# 生成plist and says what the box said. Where the file was written: that, where it is, and
-# status 0. Over a read-only earlier file: the failure text, and a status that is not 0.
+# 生成plist and says what came of it. Where the file was written: that, where it is, and
+# status 0. Over a read-only earlier file: that it could not be written, and a status that is
+# not 0.
 #   run_script_test.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -22,15 +23,15 @@ fail() {
 }
 
 said=$(run) || fail "run.sh failed where the file can be written: $said"
-grep -qF "文件生成成功 (the file was written: $file)" <<<"$said" || fail "run.sh said: $said"
+grep -qF "(the file was written: $file)" <<<"$said" || fail "run.sh said: $said"
 [ -s "$file" ] || fail "no file at $file"
 
 chmod 0444 "$file"
 if said=$(run); then
     fail "run.sh said success over a read-only file: $said"
 fi
-grep -qF "文件生成失败，请联系作者" <<<"$said" || fail "run.sh said: $said"
-if grep -qF "文件生成成功" <<<"$said"; then
+grep -qF "(the file could not be written: $file)" <<<"$said" || fail "run.sh said: $said"
+if grep -qF "(the file was written" <<<"$said"; then
     fail "run.sh said success as well: $said"
 fi
-echo "run.sh said what the box said, in the POSIX locale"
+echo "run.sh said what came of the save, in the POSIX locale"
