@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
-# The programs the tests run (Xvfb, Wine, the validators…) are named, not looked for, in the
-# lint presets: configuring needs only the compilers and the libraries' headers.
+# The lint presets configure for the compile commands alone, where a program the tests run
+# (Xvfb, Wine, the validators…) may be missing: configuring needs only the compilers and the
+# libraries' headers.
 kavrena_ensure_packages "${KAVRENA_LINT_RUN_PACKAGES[@]}"
 for preset in lint lint-windows; do
     cmake --preset "$preset" >/dev/null
