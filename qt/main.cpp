@@ -76,12 +76,19 @@ void passOnMessagesOfTheStart() {
 // cannot place its window, and where the compositor draws no title bar, Qt draws one of its own
 // with every button). So in a Wayland session the window goes to the session's X server
 // (Xwayland) where there is one, and to Wayland where there is none or it does not answer (a
-// DISPLAY left from elsewhere, an Xwayland that failed to start). A platform the user names is
-// kept.
+// DISPLAY left from elsewhere, an Xwayland that failed to start). KDE's compositor is the
+// exception: it frames, centres and keeps a fixed Wayland window as it would an X one, while at
+// a fractional scale it stretches Xwayland's windows as pictures, blurred; in KDE's sessions the
+// window stays on Wayland. A platform the user names is kept.
+bool isKdeSession() {
+    const QList<QByteArray> desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
+    return desktops.contains("KDE") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 void preferTheXServer() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    qputenv("QT_QPA_PLATFORM", isKdeSession() ? "wayland;xcb" : "xcb;wayland");
 }
 
 QIcon programIcon() {

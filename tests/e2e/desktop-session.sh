@@ -9,7 +9,10 @@
 #       gnome     GNOME's compositor (mutter) in a Wayland session, with the Xwayland it starts
 #       weston    weston in a Wayland session, with Xwayland
 #       wayland   weston in a Wayland session, without an X server
-#       kde       KDE's compositor (KWin) in a Wayland session, with the Xwayland it starts
+#       kde       KDE's compositor (KWin) in a Wayland session, with the Xwayland it starts, in a
+#                 session that does not name itself KDE's
+#       plasma    KWin at 150 % in a Wayland session that names itself KDE's, as Plasma's does:
+#                 a window of an Xvfb shows its output
 # FONT, when given, is the desktop's interface font as GNOME names it ("Cantarell 11"): the
 # session then runs Qt's GTK platform theme, which takes that font, as GNOME's session does.
 # "qt6ct:Cantarell 11" runs qt6ct instead, with that font and its darker colours.
@@ -105,6 +108,11 @@ start_kwin() {
     cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
     daemon kwin "$dir/kwin_wayland" --virtual --xwayland --socket kavrena-wayland \
         --no-lockscreen --no-global-shortcuts --no-kactivities
+    wait_for_kwin
+}
+
+# KWin's Wayland socket, and the Xwayland it starts.
+wait_for_kwin() {
     wait_for "KDE's compositor" test -S "$XDG_RUNTIME_DIR/kavrena-wayland"
     local kwin display
     kwin=$(tail -n 1 "$dir/pids")
@@ -113,6 +121,19 @@ start_kwin() {
     wait_for "KDE's Xwayland" x_display_answers "$display"
     echo "WAYLAND_DISPLAY=kavrena-wayland"
     echo "DISPLAY=$display"
+}
+
+# KWin's own output is a window on an X server, the one backend that takes a scale.
+start_kwin_at_150_percent() {
+    daemon host-xvfb bash "$tools/xvfb.sh" -screen 0 1536x1152x24
+    wait_for "Xvfb" test -s "$dir/host-xvfb.out"
+    cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    DISPLAY=":$(head -n 1 "$dir/host-xvfb.out")" daemon kwin "$dir/kwin_wayland" \
+        --x11-display ":$(head -n 1 "$dir/host-xvfb.out")" --width 1024 --height 768 --scale 1.5 \
+        --xwayland --socket kavrena-wayland --no-lockscreen --no-global-shortcuts --no-kactivities
+    wait_for_kwin
+    echo "XDG_CURRENT_DESKTOP=KDE"
+    echo "KDE_FULL_SESSION=true"
 }
 
 start() {
@@ -127,6 +148,7 @@ start() {
     weston) start_weston --xwayland ;;
     wayland) start_weston ;;
     kde) start_kwin ;;
+    plasma) start_kwin_at_150_percent ;;
     *) echo "desktop-session: no desktop $kind" >&2; return 2 ;;
     esac
     [ "$kind" = x11 ] || echo "XDG_SESSION_TYPE=wayland"

@@ -193,12 +193,15 @@ TEST_P(KavrenaOnADesktop, HoldsEveryControlAndRowWholeAndGeneratesWithNothingOnS
 }
 
 const Desktop kGnome{"GnomeWayland", "gnome", "Cantarell 11", {}};
-const Desktop kKde{"KdeWayland", "kde", "", {}};
+// KWin as the compositor of a session that does not say it is KDE's: the window goes to
+// Xwayland, as on every desktop but KDE's.
+const Desktop kKWin{"KWinOutsideKde", "kde", "", {}};
+const Desktop kPlasma{"PlasmaWaylandAt150Percent", "plasma", "", {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, KavrenaOnADesktop,
     ::testing::Values(
-        kGnome, kKde, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
+        kGnome, kKWin, kPlasma, Desktop{"GnomeWaylandLargeFont", "gnome", "Cantarell 14", {}},
         Desktop{"GnomeWaylandWithoutXwayland", "gnome-wayland", "Cantarell 11", {}},
         Desktop{"GnomeWaylandWithoutQtsWaylandPlugin", "gnome", "Cantarell 11", {}, false, true},
         Desktop{"WestonWithXwayland", "weston", "", {}},
@@ -295,10 +298,125 @@ TEST_P(KavrenaUnderAFramingCompositor, TakesTheMouseAndTheKeyboard) {
 INSTANTIATE_TEST_SUITE_P(
     Desktops, KavrenaUnderAFramingCompositor,
     ::testing::Values(FramingCompositor{kGnome, {"MINIMIZE", "MAXIMIZE", "RESIZE", "FULLSCREEN"}},
-                      FramingCompositor{kKde, {"MAXIMIZE", "RESIZE", "FULLSCREEN"}}),
+                      FramingCompositor{kKWin, {"MAXIMIZE", "RESIZE", "FULLSCREEN"}}),
     [](const ::testing::TestParamInfo<FramingCompositor>& info) {
         return std::string(info.param.desktop.name);
     });
+
+// In KDE's own Wayland session the program is a Wayland client: KWin frames it, centres it and
+// keeps it at its size as it would an X window, and at a fractional scale draws it sharp, where
+// it would stretch an Xwayland window as a picture. What KWin knows of the window is read by a
+// script KWin runs, which prints it to KWin's log.
+class KavrenaOnPlasma : public KavrenaStartedOnADesktop {
+protected:
+    void SetUp() override { startOn(kPlasma); }
+
+    // KWin's view of the screen and of the program's windows, once `settled` holds of it; the
+    // last view read when the patience runs out.
+    QJsonObject kwinsView(const std::function<bool(const QJsonObject&)>& settled) {
+        QElapsedTimer clock;
+        clock.start();
+        QJsonObject view;
+        do {
+            view = readKwinsView();
+            if (settled(view))
+                break;
+            QThread::msleep(100);
+        } while (clock.elapsed() < kPatienceMs);
+        return view;
+    }
+
+private:
+    QJsonObject readKwinsView() {
+        const QString mark = QStringLiteral("KAVRENA-KWIN-VIEW-%1 ").arg(++scripts_);
+        const fs::path script = scratch.path() / "kwin-view.js";
+        writeFile(script, QStringLiteral(R"(
+const screen = workspace.clientArea(KWin.FullScreenArea, workspace.activeScreen,
+                                    workspace.currentDesktop);
+const rect = (r) => [r.x, r.y, r.width, r.height];
+const windows = workspace.clientList().filter((w) => w.pid === %1).map((w) => ({
+    caption: w.caption, desktopFileName: w.desktopFileName, maximizable: w.maximizable,
+    resizeable: w.resizeable, noBorder: w.noBorder, frame: rect(w.frameGeometry),
+    client: rect(w.bufferGeometry)}));
+print("%2" + JSON.stringify({screen: rect(screen), windows: windows}));
+)")
+                              .arg(program.processId())
+                              .arg(mark)
+                              .toStdString());
+        const QString name = QStringLiteral("kavrena-view-%1").arg(scripts_);
+        const QStringList kwin{"call",          "--session",  "--dest",  "org.kde.KWin",
+                               "--object-path", "/Scripting", "--method"};
+        runToEnd("gdbus",
+                 kwin + QStringList{"org.kde.kwin.Scripting.loadScript",
+                                    QString::fromStdString(script.string()), name},
+                 session);
+        runToEnd("gdbus", kwin + QStringList{"org.kde.kwin.Scripting.start"}, session);
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QString log =
+                QString::fromStdString(readFile(scratch.path() / "session" / "kwin.log"));
+            for (const QString& line : log.split('\n')) {
+                if (line.contains(mark))
+                    return QJsonDocument::fromJson(line.section(mark, 1).toUtf8()).object();
+            }
+            QThread::msleep(50);
+        } while (clock.elapsed() < 5'000);
+        return {};
+    }
+
+    int scripts_ = 0;
+};
+
+QRect rectOf(const QJsonValue& value) {
+    const QJsonArray box = value.toArray();
+    return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt())
+                           : QRect();
+}
+
+TEST_F(KavrenaOnPlasma, IsAWaylandWindowThatKWinFramesCentresAndKeepsAtItsSize) {
+    // The window is centred once KWin has framed it.
+    const QJsonObject view = kwinsView([](const QJsonObject& view) {
+        const QJsonArray windows = view["windows"].toArray();
+        return windows.size() == 1 &&
+               (rectOf(windows[0].toObject()["frame"]).center() - rectOf(view["screen"]).center())
+                       .manhattanLength() <= 1;
+    });
+    ASSERT_EQ(view["windows"].toArray().size(), 1) << "KWin shows no window of the program's";
+    const QJsonObject window = view["windows"].toArray()[0].toObject();
+    EXPECT_EQ(window["caption"].toString().toStdString(), kCaption.toStdString());
+    EXPECT_EQ(window["desktopFileName"].toString().toStdString(), "kavrena");
+    EXPECT_FALSE(window["maximizable"].toBool());
+    EXPECT_FALSE(window["resizeable"].toBool());
+    // KWin's own title bar, above the client.
+    EXPECT_FALSE(window["noBorder"].toBool());
+    EXPECT_LT(rectOf(window["frame"]).top(), rectOf(window["client"]).top());
+    const QRect frame = rectOf(window["frame"]);
+    EXPECT_LE((frame.center() - rectOf(view["screen"]).center()).manhattanLength(), 1)
+        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height();
+
+    // Its boxes are centred over it by KWin, as transients of the window.
+    press(toQString(layout::按钮_生成.text));
+    const auto boxIn = [](const QJsonObject& view) {
+        for (const QJsonValue& shown : view["windows"].toArray()) {
+            if (shown.toObject()["caption"].toString() == kInformationCaption)
+                return rectOf(shown.toObject()["frame"]);
+        }
+        return QRect();
+    };
+    const QRect box =
+        boxIn(kwinsView([&](const QJsonObject& view) { return !boxIn(view).isNull(); }));
+    ASSERT_FALSE(box.isNull()) << "KWin shows no box";
+    EXPECT_LE((box.center() - frame.center()).manhattanLength(), 1)
+        << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+
+    // Not a window of the session's X server.
+    const QString onX =
+        runToEnd("xdotool", {"search", "--pid", QString::number(program.processId())}, session)
+            .value_or(QString());
+    EXPECT_TRUE(onX.trimmed().isEmpty()) << "X windows: " << onX.toStdString();
+}
 
 } // namespace
 } // namespace kavrena::testing
