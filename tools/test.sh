@@ -20,35 +20,51 @@ first=("${KAVRENA_LINT_RUN_PACKAGES[@]}")
 kavrena_ensure_packages "${first[@]}"
 jobs=$(kavrena_jobs)
 
-# Lint and the release archives run beside the tests, each in a process group of its own, so
-# that an early end takes all of it along. A session of its own is also a scheduling group of
-# its own (the kernel's autogroups), which takes its share of the processors whatever its nice
-# value: each is done by the time the tests are.
-background_groups=()
+# Lint and the release archives run beside the tests, at the lowest priority, each a session of
+# its own. Their results do not depend on how the kernel shares the processors out: the command
+# waits for each before it reads its status. Only the time does (where the kernel groups each
+# session for scheduling, as Debian's does, they keep their share and end before the tests).
 logs=()
 installer=
-windows_tests=
+# Everything the command starts carries this mark in its environment, whatever session or group
+# it goes on to lead (the Wine sessions' and the desktops' daemons lead their own): on the way
+# out, by any way (the end, a failed build or test, Ctrl-C), whatever still runs with it is ended.
+export KAVRENA_TEST_COMMAND_RUN="$$.$(date +%s%N)"
+marked=()
+find_marked() { # fills marked with the pids of the live processes that carry the mark, but this shell
+    local pid
+    marked=()
+    for pid in $(grep -lzxF "KAVRENA_TEST_COMMAND_RUN=$KAVRENA_TEST_COMMAND_RUN" \
+        /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+        # The search's own processes match as well, and are gone by now.
+        if [ "$pid" != "$$" ] && kill -0 "$pid" 2>/dev/null; then marked+=("$pid"); fi
+    done
+}
 end_all() {
-    local group session
+    local signal
     # An interrupted dpkg leaves the machine to be mended by hand: the install is waited for.
     [ -z "$installer" ] || wait "$installer" || true
-    for group in "${background_groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
-    # The Windows tests share the tests' scheduling group, so they are no group of their own:
-    # ended with their test processes, and the Wine sessions their fixtures started with them.
-    if [ -n "$windows_tests" ]; then
-        pkill -TERM -P "$windows_tests" 2>/dev/null || true
-        kill "$windows_tests" 2>/dev/null || true
-        wait "$windows_tests" 2>/dev/null || true
-        for session in wine-session wine-session-english; do
-            bash tests/wine/wine-session.sh stop "build/$session" || true
+    for signal in TERM KILL; do
+        find_marked
+        [ ${#marked[@]} -eq 0 ] || kill -"$signal" "${marked[@]}" 2>/dev/null || true
+        for _ in $(seq 50); do
+            find_marked
+            [ ${#marked[@]} -gt 0 ] || break
+            sleep 0.1
         done
-    fi
+    done
+    # What the Wine sessions leave behind them besides processes: their displays' numbers.
+    for session in wine-session wine-session-english; do
+        bash tests/wine/wine-session.sh stop "build/$session" >/dev/null 2>&1 || true
+    done
     rm -f "${logs[@]}"
 }
 trap end_all EXIT
-beside() { # LOG COMMAND... : starts the command beside the tests; its group is $!
+# Ctrl-C, or a stop from outside, ends the command the same way: through end_all.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+beside() { # LOG COMMAND... : starts the command beside the tests; its pid is $!
     setsid nice -n 19 "${@:2}" >"$1" 2>&1 &
-    background_groups+=("$!")
 }
 finish() { # PID LOG : waits for a job started beside, prints its output; its status is the job's
     local status=0
@@ -84,7 +100,6 @@ windows_tests=$!
 stage "tests, and the end-to-end scenarios against both programs"
 kavrena_build tests
 finish "$windows_tests" "$windows_log"
-windows_tests=
 # The end-to-end tests mostly wait on X servers and Wine: the release archives are built meanwhile.
 release_log=$(mktemp)
 logs+=("$release_log")
