@@ -51,8 +51,9 @@ wait_bounded() { # PID SECONDS: the command's status; fails when it has not ende
     return "$status"
 }
 
-# 1. A compile error in the tests' build, which starts once the Windows tests run.
-echo '#error planted by the test of the test command' >>"$clone/tests/model/toggle_catalogue_test.cpp"
+# 1. A compile error in a test only the Linux build has, which it compiles once the Windows
+#    tests run.
+echo '#error planted by the test of the test command' >>"$clone/tests/posix/atomic_file_writer_test.cpp"
 start_command
 status=0
 wait_bounded $! 1800 || status=$?
@@ -62,7 +63,7 @@ grep -q '^== tests' "$log" || fail "the command failed before the Windows tests:
 expect_nothing_left "after a failed build of the tests"
 
 # 2. Ctrl-C (SIGINT to the command's process group) while the Windows tests run under Wine.
-git -C "$clone" checkout -q -- tests/model/toggle_catalogue_test.cpp
+git -C "$clone" checkout -q -- tests/posix/atomic_file_writer_test.cpp
 start_command
 command=$!
 for _ in $(seq 1800); do
