@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QList>
 
 #include <cstdio>
@@ -95,8 +98,13 @@ QIcon programIcon() {
     QIcon icon;
     // The sizes a title bar and a taskbar draw; X11 is sent every size set here, so the large
     // ones stay with the installed icon theme.
-    for (const int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/kavrena-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64}) {
+        const QResource pixels(QStringLiteral(":/icons/kavrena-%1.rgba").arg(size));
+        if (pixels.size() != qint64{size} * size * 4)
+            continue;
+        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, size * 4,
+                                                 QImage::Format_RGBA8888)));
+    }
     return icon;
 }
 

@@ -5,9 +5,13 @@
 
 #include "support/default_rows.h"
 
+#include <QImage>
+
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -23,6 +27,40 @@ TEST_F(KavrenaOnX, WindowIsCentredAtItsSize) {
                                  .arg(kCentredWindow.width())
                                  .arg(kCentredWindow.height());
     EXPECT_TRUE(geometry.contains(expected)) << geometry.toStdString();
+}
+
+// The icon a title bar and a taskbar draw, at each size the program carries, with the pixels of
+// the PNG of that size. Colours are compared as drawn, premultiplied by their opacity: through
+// Qt's pixmaps an invisible pixel keeps no colour, and a half-visible one may move by one step.
+TEST_F(KavrenaOnX, WindowCarriesItsIconAtEachSizeATitleBarOrTaskbarDraws) {
+    const QString property =
+        runToEnd("xprop", {"-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"},
+                 program->display().environment())
+            .value_or(QString());
+    std::vector<quint32> values;
+    for (const QString& number : property.section('=', 1).split(',', Qt::SkipEmptyParts))
+        values.push_back(number.trimmed().toUInt());
+    std::vector<int> sizes;
+    for (std::size_t at = 0; at + 2 <= values.size();) {
+        const int size = static_cast<int>(values[at]);
+        ASSERT_EQ(values[at + 1], values[at]) << "a icon that is not square";
+        ASSERT_LE(at + 2 + std::size_t(size) * size, values.size()) << "a cut icon";
+        const QImage png(QStringLiteral(KAVRENA_ASSETS_DIRECTORY "/kavrena-%1.png").arg(size));
+        ASSERT_EQ(png.size(), QSize(size, size)) << "no PNG of " << size << " pixels";
+        int unlike = 0;
+        for (int pixel = 0; pixel < size * size; ++pixel) {
+            const QRgb carried = qPremultiply(values[at + 2 + std::size_t(pixel)]);
+            const QRgb drawn = qPremultiply(png.pixel(pixel % size, pixel / size));
+            for (const int shift : {0, 8, 16, 24})
+                unlike +=
+                    std::abs(int((carried >> shift) & 0xff) - int((drawn >> shift) & 0xff)) > 1;
+        }
+        EXPECT_EQ(unlike, 0) << "channels unlike the PNG's at " << size << " pixels";
+        sizes.push_back(size);
+        at += 2 + std::size_t(size) * size;
+    }
+    EXPECT_THAT(sizes, ::testing::ElementsAre(16, 24, 32, 48, 64))
+        << property.left(200).toStdString();
 }
 
 // Gives the tree to a user who is not root, as if that user had installed it.
