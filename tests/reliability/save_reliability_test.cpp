@@ -377,9 +377,11 @@ std::string probeUnderStrace(const std::string& options, const std::string& argu
 // Whether a save probe working in the folder is held by its tracer as it enters that system
 // call, as the system shows the process in /proc.
 bool probeIsHeldAt(const fs::path& folder, long call) {
+    // Processes come and go while the folder is read: an error ends the look, never the test.
     std::error_code error;
-    for (const auto& process : fs::directory_iterator("/proc", error)) {
-        std::string arguments = readFile(process.path() / "cmdline");
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end;
+         process.increment(error)) {
+        std::string arguments = readFile(process->path() / "cmdline");
         std::vector<std::string> argv;
         for (std::size_t end = 0; (end = arguments.find('\0')) != std::string::npos;) {
             argv.push_back(arguments.substr(0, end));
@@ -388,7 +390,7 @@ bool probeIsHeldAt(const fs::path& folder, long call) {
         if (argv.empty() || argv[0] != KAVRENA_SAVE_PROBE ||
             std::ranges::find(argv, folder.string()) == argv.end())
             continue;
-        std::istringstream state(readFile(process.path() / "syscall"));
+        std::istringstream state(readFile(process->path() / "syscall"));
         long current = -1;
         if (state >> current && current == call)
             return true;
@@ -441,7 +443,8 @@ TEST(SaveRacedByASwapOfTheName, NeverGivesAnotherFilesAttributesAway) {
     // The save stops for 3 s as it comes to set its file's mode, after the look and before the
     // copy.
     std::string outcome;
-    std::thread save(
+    // jthreads: a failure thrown meanwhile joins the save instead of ending the test program.
+    std::jthread save(
         [&] { outcome = probeUnderStrace(heldAt("fchmod", 3), "save " + quoted(shared) + " a"); });
     const bool held = waitUntil([&] { return probeIsHeldAt(shared, SYS_fchmod); });
     fs::create_hard_link(secret, shared / "swap");
@@ -480,7 +483,7 @@ TEST(SaveRacedByASwapOfTheName, AtTheRenameReplacesWhatWasSwappedInAndTakesNothi
         << "the file system takes no user attribute";
 
     std::string outcome;
-    std::thread save([&] {
+    std::jthread save([&] {
         outcome = probeUnderStrace(heldAt("renameat", 2), "save " + quoted(scratch.path()) + " a");
     });
     const bool held = waitUntil([&] { return probeIsHeldAt(scratch.path(), SYS_renameat); });
@@ -531,7 +534,7 @@ TEST_P(TwoSavesOfOneUserAtOnce, EachRenamesOnlyItsOwnWholeFile) {
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 
     std::string first;
-    std::thread firstSave(
+    std::jthread firstSave(
         [&] { first = probeUnderStrace(heldAt("fsync", 2), "save " + folder + " a"); });
     const bool firstHeld = waitUntil([&] { return probeIsHeldAt(scratch.path(), SYS_fsync); });
     ::close(lock);
@@ -624,7 +627,7 @@ TEST(TwoProgramsSavingAtOnce, FileIsAlwaysOneWholeDocument) {
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::string failuresOfA;
-        std::thread first([&] { failuresOfA = probe("repeat 10 " + directory + " a"); });
+        std::jthread first([&] { failuresOfA = probe("repeat 10 " + directory + " a"); });
         const std::string failuresOfB = probe("repeat 10 " + directory + " b");
         first.join();
         EXPECT_EQ(failuresOfA, "0");

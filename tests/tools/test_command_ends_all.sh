@@ -25,8 +25,8 @@ left_running() { # prints each process of the command's that still runs, with it
         if grep -qzxF "$mark" "$proc/environ" 2>/dev/null ||
             [[ "$(readlink "$proc/cwd" 2>/dev/null)" == "$clone"* ]] ||
             [[ "$(readlink "$proc/exe" 2>/dev/null)" == "$clone"* ]] ||
-            tr '\0' ' ' <"$proc/cmdline" 2>/dev/null | grep -qF "$clone/"; then
-            echo "${proc#/proc/}: $(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null)"
+            tr '\0' ' ' 2>/dev/null <"$proc/cmdline" | grep -qF "$clone/"; then
+            echo "${proc#/proc/}: $(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")"
         fi
     done
 }
@@ -67,12 +67,12 @@ git -C "$clone" checkout -q -- tests/posix/atomic_file_writer_test.cpp
 start_command
 command=$!
 for _ in $(seq 1800); do
-    left_running | grep -q 'ctest --preset windows' && break
+    [[ "$(left_running)" != *"ctest --preset windows"* ]] || break
     kill -0 "$command" 2>/dev/null || fail "the command ended before its Windows tests: $(tail -n 30 "$log")"
     sleep 0.5
 done
 sleep 10 # the Wine sessions and the first Windows programs are up
-left_running | grep -q 'Xvfb' || fail "no display ran when the command was interrupted"
+[[ "$(left_running)" == *Xvfb* ]] || fail "no display ran when the command was interrupted"
 kill -INT -- "-$command"
 status=0
 wait_bounded "$command" 120 || status=$?
