@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds optimised and runs the benchmark programs: rendering the document, a save to disk,
-# start-up against a Qt program that shows the same widgets and nothing more; then the Windows
+# start-up against a Qt program that shows the same widgets and nothing more, timed and counted
+# in instructions; then the Windows
 # program's size and its start-up under Wine against a plain Win32 window with the same controls,
 # on a Chinese and on an English Windows.
 set -euo pipefail
@@ -19,6 +20,9 @@ echo "== one save, from the click to the file on disk"
 echo "== start-up on a private X server"
 "$bench/kavrena_startup_bench" build/bench/qt/kavrena "$bench/kavrena_floor_window" \
     "$bench/kavrena_bare_window" "$bench/kavrena_bare_window_with_label"
+echo "== start-up in instructions, to the first request to map a window (callgrind)"
+bash bench/startup_instructions.sh "$bench/libkavrena_end_at_first_map.so" build/bench/qt/kavrena \
+    "$bench/kavrena_floor_window"
 
 echo "== the Windows program"
 kavrena_build windows-bench

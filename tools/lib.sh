@@ -40,7 +40,7 @@ KAVRENA_WINDOWS_TEST_PACKAGES=("${KAVRENA_WINDOWS_BUILD_PACKAGES[@]}" wine wine6
 # protections.
 KAVRENA_ASSET_VALIDATION_PACKAGES=(desktop-file-utils devscripts)
 # KAVRENA_BUILD_BENCHMARKS.
-KAVRENA_BENCHMARK_PACKAGES=(libbenchmark-dev)
+KAVRENA_BENCHMARK_PACKAGES=(libbenchmark-dev valgrind)
 # tools/lint.sh (python3 reads the compile commands, tools/tidy_batches.py).
 KAVRENA_LINT_PACKAGES=(clang-tidy-22 clang-format cppcheck python3)
 # What tools/lint.sh needs: the builds it configures, and the linters.
