@@ -25,7 +25,7 @@ left_running() { # prints each process of the command's that still runs, with it
         if grep -qzxF "$mark" "$proc/environ" 2>/dev/null ||
             [[ "$(readlink "$proc/cwd" 2>/dev/null)" == "$clone"* ]] ||
             [[ "$(readlink "$proc/exe" 2>/dev/null)" == "$clone"* ]] ||
-            tr '\0' ' ' 2>/dev/null <"$proc/cmdline" | grep -qF "$clone/"; then
+            [[ "$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")" == *"$clone/"* ]]; then
             echo "${proc#/proc/}: $(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")"
         fi
     done
