@@ -11,7 +11,7 @@ baseline=$(realpath "$3")
 work=$(mktemp -d)
 exec {display_fd}< <(exec bash "$(dirname "$0")/../tools/xvfb.sh")
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 read -r -t 30 display <&"$display_fd"
 mkdir -m 700 "$work/runtime"
 
