@@ -10,9 +10,9 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QResource>
-#include <QList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,12 +98,14 @@ QIcon programIcon() {
     QIcon icon;
     // The sizes a title bar and a taskbar draw; X11 is sent every size set here, so the large
     // ones stay with the installed icon theme.
+    // Each as 8-bit RGBA pixels, row by row, wrapped where the resource holds them.
     for (const int size : {16, 24, 32, 48, 64}) {
         const QResource pixels(QStringLiteral(":/icons/kavrena-%1.rgba").arg(size));
-        if (pixels.size() != qint64{size} * size * 4)
+        const qsizetype bytesPerLine = qsizetype{size} * 4;
+        if (pixels.size() != bytesPerLine * size)
             continue;
-        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, size * 4,
-                                                 QImage::Format_RGBA8888)));
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), size, size, bytesPerLine, QImage::Format_RGBA8888)));
     }
     return icon;
 }

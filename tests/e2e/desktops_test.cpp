@@ -399,7 +399,7 @@ TEST_F(KavrenaOnPlasma, IsAWaylandWindowThatKWinFramesCentresAndKeepsAtItsSize) 
     // Its boxes are centred over it by KWin, as transients of the window.
     press(toQString(layout::按钮_生成.text));
     const auto boxIn = [](const QJsonObject& view) {
-        for (const QJsonValue& shown : view["windows"].toArray()) {
+        for (const auto& shown : view["windows"].toArray()) {
             if (shown.toObject()["caption"].toString() == kInformationCaption)
                 return rectOf(shown.toObject()["frame"]);
         }
