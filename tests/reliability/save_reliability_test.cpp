@@ -71,6 +71,11 @@ struct FaultCase {
     bool earlierFile;
 };
 
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << strerrorname_np(fault.error)
+         << (fault.earlierFile ? " over an earlier file" : " into an empty folder");
+}
+
 class EveryFailurePointOfASave : public ::testing::TestWithParam<FaultCase> {};
 
 // Each file-system call of one save fails in turn. Whatever fails, the file is the earlier
