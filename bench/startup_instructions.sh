@@ -23,12 +23,13 @@ count() { # PROGRAM RUN: prints the instructions the start took
     sed -n 's/^totals: //p; s/^summary: //p' "$out" | head -n 1
 }
 
-printf '%-24s %16s %16s %6s\n' program "instructions" "(again)" ratio
 base=$(count "$baseline" 1)
-for each in "$program" "$baseline"; do
-    first=$(count "$each" 1)
-    [ "$each" != "$baseline" ] || first=$base
-    again=$(count "$each" 2)
-    awk -v name="$(basename "$each")" -v first="$first" -v again="$again" -v base="$base" \
-        'BEGIN { printf "%-24s %16d %16d %6.3f\n", name, first, again, first / base }'
-done
+base_again=$(count "$baseline" 2)
+first=$(count "$program" 1)
+again=$(count "$program" 2)
+awk -v program="$(basename "$program")" -v first="$first" -v again="$again" \
+    -v baseline="$(basename "$baseline")" -v base="$base" -v base_again="$base_again" 'BEGIN {
+    printf "%-24s %16s %16s %6s\n", "program", "instructions", "(again)", "ratio"
+    printf "%-24s %16d %16d %6.3f\n", program, first, again, first / base
+    printf "%-24s %16d %16d %6.3f\n", baseline, base, base_again, 1
+}'

@@ -102,17 +102,12 @@ start_weston() { # [--xwayland]
     fi
 }
 
-start_kwin() {
+start_kwin() { # BACKEND_OPTION...
     # A copy without the file capability the installed one carries, which a container's
     # bounding set may not grant: exec would refuse it.
     cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
-    daemon kwin "$dir/kwin_wayland" --virtual --xwayland --socket kavrena-wayland \
+    daemon kwin "$dir/kwin_wayland" "$@" --xwayland --socket kavrena-wayland \
         --no-lockscreen --no-global-shortcuts --no-kactivities
-    wait_for_kwin
-}
-
-# KWin's Wayland socket, and the Xwayland it starts.
-wait_for_kwin() {
     wait_for "KDE's compositor" test -S "$XDG_RUNTIME_DIR/kavrena-wayland"
     local kwin display
     kwin=$(tail -n 1 "$dir/pids")
@@ -127,11 +122,9 @@ wait_for_kwin() {
 start_kwin_at_150_percent() {
     daemon host-xvfb bash "$tools/xvfb.sh" -screen 0 1536x1152x24
     wait_for "Xvfb" test -s "$dir/host-xvfb.out"
-    cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
-    DISPLAY=":$(head -n 1 "$dir/host-xvfb.out")" daemon kwin "$dir/kwin_wayland" \
-        --x11-display ":$(head -n 1 "$dir/host-xvfb.out")" --width 1024 --height 768 --scale 1.5 \
-        --xwayland --socket kavrena-wayland --no-lockscreen --no-global-shortcuts --no-kactivities
-    wait_for_kwin
+    local host
+    host=":$(head -n 1 "$dir/host-xvfb.out")"
+    DISPLAY=$host start_kwin --x11-display "$host" --width 1024 --height 768 --scale 1.5
     echo "XDG_CURRENT_DESKTOP=KDE"
     echo "KDE_FULL_SESSION=true"
 }
@@ -147,7 +140,7 @@ start() {
     gnome-wayland) start_mutter ;;
     weston) start_weston --xwayland ;;
     wayland) start_weston ;;
-    kde) start_kwin ;;
+    kde) start_kwin --virtual ;;
     plasma) start_kwin_at_150_percent ;;
     *) echo "desktop-session: no desktop $kind" >&2; return 2 ;;
     esac

@@ -42,10 +42,16 @@ void PrintTo(const Desktop& desktop, std::ostream* out) {
     *out << desktop.name;
 }
 
-QRect extentsOf(const QJsonObject& accessible) {
-    const QJsonArray box = accessible["extents"].toArray();
+// A rectangle written as [x, y, width, height], as the assistive client and KWin's script print
+// them; null when it is not one.
+QRect rectOf(const QJsonValue& value) {
+    const QJsonArray box = value.toArray();
     return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt())
                            : QRect();
+}
+
+QRect extentsOf(const QJsonObject& accessible) {
+    return rectOf(accessible["extents"]);
 }
 
 // Kavrena started on a desktop of its own.
@@ -367,12 +373,6 @@ print("%2" + JSON.stringify({screen: rect(screen), windows: windows}));
 
     int scripts_ = 0;
 };
-
-QRect rectOf(const QJsonValue& value) {
-    const QJsonArray box = value.toArray();
-    return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt())
-                           : QRect();
-}
 
 TEST_F(KavrenaOnPlasma, IsAWaylandWindowThatKWinFramesCentresAndKeepsAtItsSize) {
     // The window is centred once KWin has framed it.
