@@ -62,12 +62,18 @@ int wineScreenDpi() {
 }
 
 void setWineScreenDpi() {
-    const auto set = runToEnd(QStringLiteral("wine"),
-                              {"reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels",
-                               "/t", "REG_DWORD", "/d", QString::number(wineScreenDpi()), "/f"},
-                              wineSessionEnvironment(), 20'000);
-    if (!set)
-        ADD_FAILURE() << "the screen's DPI could not be set";
+    QProcess reg;
+    reg.setProcessEnvironment(wineSessionEnvironment());
+    reg.start(QStringLiteral("wine"),
+              {"reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels", "/t", "REG_DWORD",
+               "/d", QString::number(wineScreenDpi()), "/f"});
+    const bool finished = reg.waitForFinished(20'000);
+    if (!finished)
+        reg.kill();
+    if (!finished || reg.exitStatus() != QProcess::NormalExit || reg.exitCode() != 0)
+        ADD_FAILURE() << "the screen's DPI could not be set ("
+                      << (finished ? "status " : "timed out, ") << reg.exitCode()
+                      << "): " << reg.readAllStandardError().toStdString();
 }
 
 std::optional<QString> runProbe(const QStringList& arguments) {

@@ -82,6 +82,9 @@ stop() {
     if [ -f "$dir/prefix/system.reg" ]; then
         enter
         wineserver -k 2>/dev/null || true
+        # Gone too before this returns: a server still ending when the next session starts in
+        # this prefix refuses that session's persistent server and takes its first clients down.
+        timeout 10 wineserver -w 2>/dev/null || true
     fi
     if [ -s "$dir/xvfb.pid" ]; then kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true; fi
     # Gone before this returns, so that the next server to start cannot meet this one.
