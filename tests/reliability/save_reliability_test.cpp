@@ -379,6 +379,20 @@ std::string probeUnderStrace(const std::string& options, const std::string& argu
                     " '" KAVRENA_SAVE_PROBE "' " + arguments);
 }
 
+// One of a process's files in /proc; empty once the process has ended, where a stream's read
+// would throw ("No such process").
+std::string processFile(const fs::path& file) {
+    std::string content;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return content;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, static_cast<std::size_t>(got));
+    ::close(descriptor);
+    return content;
+}
+
 // Whether a save probe working in the folder is held by its tracer as it enters that system
 // call, as the system shows the process in /proc.
 bool probeIsHeldAt(const fs::path& folder, long call) {
@@ -386,7 +400,7 @@ bool probeIsHeldAt(const fs::path& folder, long call) {
     std::error_code error;
     for (fs::directory_iterator process("/proc", error), end; !error && process != end;
          process.increment(error)) {
-        std::string arguments = readFile(process->path() / "cmdline");
+        std::string arguments = processFile(process->path() / "cmdline");
         std::vector<std::string> argv;
         for (std::size_t end = 0; (end = arguments.find('\0')) != std::string::npos;) {
             argv.push_back(arguments.substr(0, end));
@@ -395,7 +409,7 @@ bool probeIsHeldAt(const fs::path& folder, long call) {
         if (argv.empty() || argv[0] != KAVRENA_SAVE_PROBE ||
             std::ranges::find(argv, folder.string()) == argv.end())
             continue;
-        std::istringstream state(readFile(process->path() / "syscall"));
+        std::istringstream state(processFile(process->path() / "syscall"));
         long current = -1;
         if (state >> current && current == call)
             return true;
